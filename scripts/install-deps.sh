@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Installs the Debian packages a task needs, and only those that are missing.
+# Usage: scripts/install-deps.sh build|test|run|bench ...
+set -euo pipefail
+
+packages_for() {
+  case "$1" in
+    build) echo cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev ;;
+    test) echo libgtest-dev ;;
+    bench) echo libbenchmark-dev python3 ;;
+    run) echo ;;
+    *) echo "unknown package group: $1" >&2; return 1 ;;
+  esac
+}
+
+wanted=()
+for group in "$@"; do
+  # shellcheck disable=SC2207
+  wanted+=($(packages_for "$group"))
+done
+# The default preset builds the benchmarks too.
+wanted+=($(packages_for bench))
+
+missing=()
+for pkg in "${wanted[@]}"; do
+  if [ "$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null)" != "install ok installed" ]; then
+    missing+=("$pkg")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null; then
+    echo "Missing packages (${missing[*]}) and no sudo: run this as root." >&2
+    exit 1
+  fi
+  as_root=(sudo)
+fi
+
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt_install() {
+  "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+}
+# A fresh machine may have no package lists yet: update once and retry.
+if ! apt_install; then
+  "${as_root[@]}" apt-get update
+  apt_install
+fi
