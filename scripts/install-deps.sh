@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, and only those that are missing.
-# Usage: scripts/install-deps.sh build|test|run|bench ...
+# Usage: scripts/install-deps.sh GROUP... (build, test, run, bench, screenshot, images)
 set -euo pipefail
 
 packages_for() {
   case "$1" in
-    build) echo cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev ;;
-    test) echo libgtest-dev ;;
-    bench) echo libbenchmark-dev python3 ;;
-    run) echo ;;
+    build) echo cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev \
+      libfontconfig-dev libbenchmark-dev ;;
+    test) echo libgtest-dev fonts-liberation2 ;;
+    run) echo fonts-liberation2 ;;
+    bench) echo python3 xvfb xauth ;;
+    screenshot) echo fonts-liberation2 xvfb xauth xdotool imagemagick ;;
+    images) echo librsvg2-bin ;;
     *) echo "unknown package group: $1" >&2; return 1 ;;
   esac
 }
@@ -18,8 +21,6 @@ for group in "$@"; do
   # shellcheck disable=SC2207
   wanted+=($(packages_for "$group"))
 done
-# The default preset builds the benchmarks too.
-wanted+=($(packages_for bench))
 
 missing=()
 for pkg in "${wanted[@]}"; do

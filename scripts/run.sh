@@ -5,8 +5,5 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh build run
 cmake --preset default
-cmake --build --preset default
-if [ -x build/default/app/bmicalc ]; then
-  exec build/default/app/bmicalc
-fi
-echo "Built the numeric core; the window is not part of this version yet."
+cmake --build --preset default --target bmicalc
+exec build/default/app/bmicalc

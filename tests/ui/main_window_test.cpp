@@ -1,0 +1,661 @@
+// The window, driven the way a person drives it: real key presses, mouse
+// clicks and pastes on the offscreen platform.
+#include <QButtonGroup>
+#include <QClipboard>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QUrlQuery>
+#include <QtTest>
+#include <memory>
+#include <stdexcept>
+
+#include "application.h"
+#include "build_config.h"
+#include "main_window.h"
+#include "modal_box_watcher.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("Brenvo Body Mass Index calculator :: ") +
+                       QString::fromUtf8(bmi::config::MakerSiteAddress);
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<TForm1> form_;
+  QList<QUrl> opened_;
+  ModalBoxWatcher* boxes_ = nullptr;
+
+  template <typename T>
+  T* find(const char* name) const {
+    T* w = form_->findChild<T*>(QString::fromLatin1(name));
+    if (w == nullptr) qFatal("no child %s", name);
+    return w;
+  }
+  QLineEdit* height() const { return find<QLineEdit>("Height"); }
+  QLineEdit* weight() const { return find<QLineEdit>("Weight"); }
+  QLabel* bmiLabel() const { return find<QLabel>("BMI"); }
+  QLabel* status() const { return find<QLabel>("Wstatus"); }
+  QPushButton* calculate() const { return find<QPushButton>("btnCalculate"); }
+
+  void clickCalculate() { QTest::mouseClick(calculate(), Qt::LeftButton); }
+  void enter(const QString& w, const QString& h) {
+    weight()->setText(w);
+    height()->setText(h);
+  }
+  void showResult(const QString& w, const QString& h) {
+    enter(w, h);
+    clickCalculate();
+  }
+
+ private slots:
+  void initTestCase() { boxes_ = new ModalBoxWatcher; }
+  void cleanupTestCase() { delete boxes_; }
+
+  void init() {
+    opened_.clear();
+    form_ = std::make_unique<TForm1>();
+    form_->setUrlOpener([this](const QUrl& url) { opened_ << url; });
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    boxes_->take();
+  }
+
+  void cleanup() {
+    form_.reset();
+    const QList<SeenBox> stray = boxes_->take();
+    QVERIFY2(stray.isEmpty(), qPrintable(stray.isEmpty() ? QString() : stray.front().text));
+  }
+
+  void startState() {
+    QCOMPARE(QApplication::focusWidget(), height());
+    QVERIFY(height()->text().isEmpty());
+    QVERIFY(weight()->text().isEmpty());
+    QVERIFY(find<QRadioButton>("Ecm")->isChecked());
+    QVERIFY(!find<QRadioButton>("Einch")->isChecked());
+    QVERIFY(find<QRadioButton>("RadioGenderMale")->isChecked());
+    QVERIFY(!find<QRadioButton>("RadioGenderFemale")->isChecked());
+    QVERIFY(bmiLabel()->text().isEmpty());
+    QVERIFY(status()->text().isEmpty());
+    QCOMPARE(find<QLabel>("Label9")->text(), QString::fromUtf8(bmi::config::MakerContactAddress));
+    QCOMPARE(find<QLabel>("amazonLNK")->text(),
+             QStringLiteral("http://") + QString::fromUtf8(bmi::config::RetailerHost));
+    QCOMPARE(find<QLabel>("Label12")->text(), QStringLiteral("a portion of the cost through the ") +
+                                                  QString::fromUtf8(bmi::config::RetailerName) +
+                                                  QStringLiteral(" associates program."));
+  }
+
+  void windowIsFixed() {
+    QCOMPARE(form_->windowTitle(), kTitle);
+    QCOMPARE(form_->size(), QSize(429, 355));
+    QCOMPARE(form_->minimumSize(), QSize(429, 355));
+    QCOMPARE(form_->maximumSize(), QSize(429, 355));
+    QCOMPARE(form_->pos(), QPoint(294, 196));
+    const Qt::WindowFlags flags = form_->windowFlags();
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(flags & Qt::WindowSystemMenuHint);
+    QPushButton* button = calculate();
+    QVERIFY(button->text().isEmpty());
+    QVERIFY(!button->icon().isNull());
+    QCOMPARE(button->iconSize(), QSize(113, 25));
+    QVERIFY(!button->isDefault());
+    QVERIFY(!button->autoDefault());
+    QCOMPARE(QFontInfo(form_->font()).family(), QStringLiteral("Liberation Sans"));
+  }
+
+  void calculatesResults_data() {
+    QTest::addColumn<QString>("weightText");
+    QTest::addColumn<QString>("heightText");
+    QTest::addColumn<bool>("imperial");
+    QTest::addColumn<bool>("female");
+    QTest::addColumn<QString>("bmiText");
+    QTest::addColumn<QString>("statusText");
+    QTest::newRow("metric male") << "70"
+                                 << "175" << false << false << "22.8571428571429"
+                                 << "Normal";
+    QTest::newRow("metric female") << "85"
+                                   << "180" << false << true << "26.2345679012346"
+                                   << "Overweight";
+    QTest::newRow("same entry, male") << "85"
+                                      << "180" << false << false << "26.2345679012346"
+                                      << "Normal";
+    QTest::newRow("underweight man, normal woman") << "50"
+                                                   << "160" << false << false << "19.53125"
+                                                   << "Underweight";
+    QTest::newRow("imperial male") << "150"
+                                   << "65" << true << false << "24.9585798816568"
+                                   << "Normal";
+    QTest::newRow("imperial female") << "200"
+                                     << "70" << true << true << "28.6938775510204"
+                                     << "Overweight";
+    QTest::newRow("obese") << "100"
+                           << "170" << false << true << "34.6020761245675"
+                           << "Obese";
+    QTest::newRow("spaces and exponent") << " 70 "
+                                         << "1.75e2" << false << false << "22.8571428571429"
+                                         << "Normal";
+  }
+
+  void calculatesResults() {
+    QFETCH(QString, weightText);
+    QFETCH(QString, heightText);
+    QFETCH(bool, imperial);
+    QFETCH(bool, female);
+    QFETCH(QString, bmiText);
+    QFETCH(QString, statusText);
+    // Choices are made with the mouse, as a person would.
+    QTest::mouseClick(find<QRadioButton>(imperial ? "Einch" : "Ecm"), Qt::LeftButton);
+    QTest::mouseClick(find<QRadioButton>(female ? "RadioGenderFemale" : "RadioGenderMale"),
+                      Qt::LeftButton);
+    showResult(weightText, heightText);
+    QCOMPARE(bmiLabel()->text(), bmiText);
+    QCOMPARE(status()->text(), statusText);
+    // The status label fits its word; the BMI label keeps its width and
+    // shows only the start of a long number.
+    QVERIFY(status()->width() >= status()->fontMetrics().horizontalAdvance(statusText));
+    QCOMPARE(bmiLabel()->width(), 25);
+    QVERIFY(boxes_->take().isEmpty());
+  }
+
+  void badEntriesShowOneMessageAndKeepTheResult_data() {
+    QTest::addColumn<QString>("weightText");
+    QTest::addColumn<QString>("heightText");
+    QTest::addColumn<QString>("message");
+    const QString w = QStringLiteral("Please, enter weight.");
+    const QString h = QStringLiteral("Please, enter height.");
+    QTest::newRow("both empty") << ""
+                                << "" << w;
+    QTest::newRow("height empty") << "70"
+                                  << "" << h;
+    QTest::newRow("both text") << "abc"
+                               << "abc" << w;
+    QTest::newRow("weight beyond range") << "1e400"
+                                         << "175" << w;
+    QTest::newRow("wrong separator") << "82,5"
+                                     << "180" << w;
+    QTest::newRow("zero weight, bad height") << "0"
+                                             << "x" << h;
+    QTest::newRow("weight cleared") << ""
+                                    << "175" << w;
+  }
+
+  void badEntriesShowOneMessageAndKeepTheResult() {
+    QFETCH(QString, weightText);
+    QFETCH(QString, heightText);
+    QFETCH(QString, message);
+    showResult(QStringLiteral("70"), QStringLiteral("175"));
+    QCOMPARE(boxes_->take().size(), 0);
+
+    showResult(weightText, heightText);
+    const QList<SeenBox> seen = boxes_->take();
+    QCOMPARE(seen.size(), 1);
+    const SeenBox& box = seen.front();
+    QCOMPARE(box.objectName, QStringLiteral("MessageBox"));
+    QCOMPARE(box.text, message);
+    QCOMPARE(box.title, bmi::ui::ApplicationTitle());
+    QCOMPARE(box.icon, QMessageBox::NoIcon);
+    QCOMPARE(box.buttons, QStringList{QStringLiteral("OK")});
+    QVERIFY(box.applicationModal);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QVERIFY2((box.frame.center() - screen.center()).manhattanLength() <= 2,
+             "the message box is centred on the screen");
+    QCOMPARE(bmiLabel()->text(), QStringLiteral("22.8571428571429"));
+    QCOMPARE(status()->text(), QStringLiteral("Normal"));
+  }
+
+  void zeroEntriesChangeNothing_data() {
+    QTest::addColumn<QString>("weightText");
+    QTest::addColumn<QString>("heightText");
+    QTest::newRow("zero weight") << "0"
+                                 << "175";
+    QTest::newRow("zero point zero") << "0.0"
+                                     << "175";
+    QTest::newRow("lone separator") << "."
+                                    << "175";
+    QTest::newRow("zero height") << "70"
+                                 << "0";
+  }
+
+  void zeroEntriesChangeNothing() {
+    QFETCH(QString, weightText);
+    QFETCH(QString, heightText);
+    showResult(QStringLiteral("85"), QStringLiteral("180"));
+    showResult(weightText, heightText);
+    QVERIFY(boxes_->take().isEmpty());
+    QCOMPARE(bmiLabel()->text(), QStringLiteral("26.2345679012346"));
+    QCOMPARE(status()->text(), QStringLiteral("Normal"));
+  }
+
+  void changingChoicesKeepsTheShownResult() {
+    showResult(QStringLiteral("85"), QStringLiteral("180"));
+    QTest::mouseClick(find<QRadioButton>("RadioGenderFemale"), Qt::LeftButton);
+    QTest::mouseClick(find<QRadioButton>("Einch"), Qt::LeftButton);
+    QCOMPARE(status()->text(), QStringLiteral("Normal"));
+    QVERIFY(!find<QRadioButton>("Ecm")->isChecked());
+    QVERIFY(find<QRadioButton>("RadioGenderFemale")->isChecked());
+    QTest::mouseClick(find<QRadioButton>("Ecm"), Qt::LeftButton);
+    QVERIFY(!find<QRadioButton>("Einch")->isChecked());
+    QVERIFY(find<QRadioButton>("RadioGenderFemale")->isChecked());
+    clickCalculate();
+    QCOMPARE(status()->text(), QStringLiteral("Overweight"));
+  }
+
+  void overflowFromPastedTextIsReportedAndTheProgramGoesOn() {
+    showResult(QStringLiteral("70"), QStringLiteral("175"));
+    // Typing cannot produce an exponent; pasting over a selection can.
+    for (auto [field, text] : {std::pair{weight(), "1e300"}, std::pair{height(), "1e-10"}}) {
+      QApplication::clipboard()->setText(QString::fromLatin1(text));
+      field->setFocus();
+      field->selectAll();
+      QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+      QCOMPARE(field->text(), QString::fromLatin1(text));
+    }
+    clickCalculate();
+    const QList<SeenBox> seen = boxes_->take();
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen.front().objectName, QStringLiteral("ErrorReport"));
+    QCOMPARE(seen.front().text, QStringLiteral("Floating point overflow."));
+    QCOMPARE(seen.front().icon, QMessageBox::Critical);
+    QCOMPARE(seen.front().buttons, QStringList{QStringLiteral("OK")});
+    QCOMPARE(seen.front().title, bmi::ui::ApplicationTitle());
+    QCOMPARE(bmiLabel()->text(), QStringLiteral("22.8571428571429"));
+    QCOMPARE(status()->text(), QStringLiteral("Normal"));
+
+    showResult(QStringLiteral("100"), QStringLiteral("170"));
+    QCOMPARE(status()->text(), QStringLiteral("Obese"));
+  }
+
+  void exceptionsReachingTheApplicationAreReported() {
+    // Anything that escapes a handler without its own guard still ends as
+    // the error report, not as a crash.
+    struct Throwing : QObject {
+      bool event(QEvent*) override { throw std::runtime_error("Something broke"); }
+    } object;
+    QEvent event(QEvent::User);
+    QCoreApplication::sendEvent(&object, &event);
+    const QList<SeenBox> seen = boxes_->take();
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen.front().text, QStringLiteral("Something broke."));
+    QCOMPARE(seen.front().icon, QMessageBox::Critical);
+  }
+
+  void keyFilter_data() {
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<int>("selectionStart");
+    QTest::addColumn<int>("selectionLength");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("keyText");
+    QTest::addColumn<QString>("expected");
+    const int none = Qt::NoModifier;
+    const int ctrl = Qt::ControlModifier;
+    // clang-format off
+    QTest::newRow("fifth character accepted") << "Height" << "1234" << 4 << 0 << int(Qt::Key_5) << none << "5" << "12345";
+    QTest::newRow("sixth character refused") << "Height" << "12345" << 5 << 0 << int(Qt::Key_6) << none << "6" << "12345";
+    QTest::newRow("limit counts the whole text") << "Weight" << "12345" << 0 << 0 << int(Qt::Key_1) << none << "1" << "12345";
+    QTest::newRow("backspace at the limit") << "Height" << "12345" << 5 << 0 << int(Qt::Key_Backspace) << none << "" << "1234";
+    QTest::newRow("selection typed over") << "Weight" << "12345" << 0 << 5 << int(Qt::Key_7) << none << "7" << "7";
+    QTest::newRow("letter over a selection") << "Weight" << "123" << 1 << 1 << int(Qt::Key_A) << none << "a" << "1a3";
+    QTest::newRow("letter refused") << "Weight" << "12" << 2 << 0 << int(Qt::Key_A) << none << "a" << "12";
+    QTest::newRow("minus refused") << "Height" << "" << 0 << 0 << int(Qt::Key_Minus) << none << "-" << "";
+    QTest::newRow("plus refused") << "Height" << "" << 0 << 0 << int(Qt::Key_Plus) << none << "+" << "";
+    QTest::newRow("space refused") << "Height" << "" << 0 << 0 << int(Qt::Key_Space) << none << " " << "";
+    QTest::newRow("exponent refused") << "Height" << "1" << 1 << 0 << int(Qt::Key_E) << none << "e" << "1";
+    QTest::newRow("comma accepted") << "Height" << "1" << 1 << 0 << int(Qt::Key_Comma) << none << "," << "1,";
+    QTest::newRow("point accepted") << "Height" << "1" << 1 << 0 << int(Qt::Key_Period) << none << "." << "1.";
+    QTest::newRow("second point passes the filter") << "Height" << "1.2" << 3 << 0 << int(Qt::Key_Period) << none << "." << "1.2.";
+    QTest::newRow("non-ASCII refused") << "Weight" << "7" << 1 << 0 << int(Qt::Key_Eacute) << none << QString(QChar(0xe9)) << "7";
+    QTest::newRow("non-ASCII over a selection") << "Weight" << "7" << 0 << 1 << int(Qt::Key_Eacute) << none << QString(QChar(0xe9)) << QString(QChar(0xe9));
+    QTest::newRow("paste refused without selection") << "Weight" << "7" << 1 << 0 << int(Qt::Key_V) << ctrl << "" << "7";
+    QTest::newRow("paste over a selection") << "Weight" << "7" << 0 << 1 << int(Qt::Key_V) << ctrl << "" << "clip board 1e9";
+    QTest::newRow("cut refused without selection") << "Weight" << "75" << 1 << 0 << int(Qt::Key_X) << ctrl << "" << "75";
+    QTest::newRow("cut with a selection") << "Weight" << "75" << 1 << 1 << int(Qt::Key_X) << ctrl << "" << "7";
+    QTest::newRow("escape refused") << "Weight" << "75" << 2 << 0 << int(Qt::Key_Escape) << none << "" << "75";
+    QTest::newRow("arrow keys are not characters") << "Height" << "12345" << 5 << 0 << int(Qt::Key_Left) << none << "" << "12345";
+    QTest::newRow("delete is not a character") << "Height" << "12345" << 0 << 0 << int(Qt::Key_Delete) << none << "" << "2345";
+    // clang-format on
+  }
+
+  void keyFilter() {
+    QFETCH(QString, fieldName);
+    QFETCH(QString, initial);
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionLength);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, keyText);
+    QFETCH(QString, expected);
+    QApplication::clipboard()->setText(QStringLiteral("clip board 1e9"));
+    auto* field = find<QLineEdit>(fieldName.toLatin1().constData());
+    // The other field's content must not matter.
+    find<QLineEdit>(fieldName == QLatin1String("Height") ? "Weight" : "Height")
+        ->setText(QStringLiteral("1"));
+    field->setText(initial);
+    field->setFocus();
+    if (selectionLength > 0) {
+      field->setSelection(selectionStart, selectionLength);
+    } else {
+      field->setCursorPosition(selectionStart);
+    }
+    const auto mods = Qt::KeyboardModifiers(modifiers);
+    QTest::sendKeyEvent(QTest::Press, field, Qt::Key(key), keyText, mods);
+    QTest::sendKeyEvent(QTest::Release, field, Qt::Key(key), keyText, mods);
+    QCOMPARE(field->text(), expected);
+  }
+
+  void typingStopsAtFiveCharacters() {
+    height()->setFocus();
+    QTest::keyClicks(height(), QStringLiteral("175.25e1"));
+    QCOMPARE(height()->text(), QStringLiteral("175.2"));
+    QTest::keyClick(height(), Qt::Key_Backspace);
+    QTest::keyClicks(height(), QStringLiteral("9"));
+    QCOMPARE(height()->text(), QStringLiteral("175.9"));
+  }
+
+  void enterDoesNotCalculate() {
+    weight()->setText(QStringLiteral("70"));
+    height()->setText(QStringLiteral("175"));
+    for (QLineEdit* field : {height(), weight()}) {
+      field->setFocus();
+      QTest::keyClick(field, Qt::Key_Return);
+      QTest::keyClick(field, Qt::Key_Enter);
+      field->selectAll();  // with a selection Enter reaches the field
+      QTest::keyClick(field, Qt::Key_Return);
+    }
+    QVERIFY(bmiLabel()->text().isEmpty());
+    QCOMPARE(weight()->text(), QStringLiteral("70"));
+  }
+
+  void tabCycle_data() {
+    QTest::addColumn<bool>("otherChoices");
+    QTest::addColumn<QStringList>("forward");
+    QTest::newRow("as started") << false
+                                << QStringList{"Weight", "RadioGenderMale", "btnCalculate", "Ecm",
+                                               "Height"};
+    QTest::newRow("female, inches")
+        << true << QStringList{"Weight", "RadioGenderFemale", "btnCalculate", "Einch", "Height"};
+  }
+
+  void tabCycle() {
+    QFETCH(bool, otherChoices);
+    QFETCH(QStringList, forward);
+    if (otherChoices) {
+      QTest::mouseClick(find<QRadioButton>("Einch"), Qt::LeftButton);
+      QTest::mouseClick(find<QRadioButton>("RadioGenderFemale"), Qt::LeftButton);
+    }
+    height()->setFocus();
+    QStringList seen;
+    for (int i = 0; i < forward.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      seen << QApplication::focusWidget()->objectName();
+    }
+    QCOMPARE(seen, forward);
+    QStringList back;
+    for (int i = 0; i < forward.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+      back << QApplication::focusWidget()->objectName();
+    }
+    QStringList expectedBack = forward;
+    std::reverse(expectedBack.begin(), expectedBack.end());
+    expectedBack.removeFirst();
+    expectedBack << forward.last();
+    QCOMPARE(back, expectedBack);
+  }
+
+  void tabIntoAFieldSelectsItsText() {
+    weight()->setText(QStringLiteral("82.5"));
+    height()->setFocus();
+    QTest::keyClick(height(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), weight());
+    QCOMPARE(weight()->selectedText(), QStringLiteral("82.5"));
+    QTest::keyClick(weight(), Qt::Key_6);  // typed over the selection
+    QCOMPARE(weight()->text(), QStringLiteral("6"));
+  }
+
+  void arrowKeysChooseWithinEachGroup() {
+    auto* ecm = find<QRadioButton>("Ecm");
+    ecm->setFocus();
+    QTest::keyClick(ecm, Qt::Key_Down);
+    QVERIFY(find<QRadioButton>("Einch")->isChecked());
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Einch"));
+    QVERIFY(find<QRadioButton>("RadioGenderMale")->isChecked());
+
+    auto* male = find<QRadioButton>("RadioGenderMale");
+    male->setFocus();
+    QTest::keyClick(male, Qt::Key_Down);
+    QVERIFY(find<QRadioButton>("RadioGenderFemale")->isChecked());
+    QVERIFY(find<QRadioButton>("Einch")->isChecked());
+  }
+
+  void spaceOnTheButtonCalculates() {
+    enter(QStringLiteral("70"), QStringLiteral("175"));
+    calculate()->setFocus();
+    QTest::keyClick(calculate(), Qt::Key_Space);
+    QCOMPARE(status()->text(), QStringLiteral("Normal"));
+  }
+
+  void linksHandTheirUrlsToTheOpener() {
+    QTest::mouseClick(find<QLabel>("Label9"), Qt::LeftButton);
+    QTest::mouseClick(find<QLabel>("amazonLNK"), Qt::LeftButton);
+    QTest::mouseClick(find<QLabel>("amazonLNK"), Qt::LeftButton);
+    QCOMPARE(opened_.size(), 3);
+
+    const QUrl mail = opened_[0];
+    QCOMPARE(mail.scheme(), QStringLiteral("mailto"));
+    QCOMPARE(mail.path(), QString::fromUtf8(bmi::config::MakerContactAddress));
+    QCOMPARE(QUrlQuery(mail).queryItemValue(QStringLiteral("subject"), QUrl::FullyDecoded),
+             QStringLiteral("BMI calculator (new version request)"));
+    QCOMPARE(mail.toString(QUrl::FullyEncoded),
+             QStringLiteral("mailto:") + QString::fromUtf8(bmi::config::MakerContactAddress) +
+                 QStringLiteral("?subject=BMI%20calculator%20(new%20version%20request)"));
+
+    const QString referral =
+        QStringLiteral("http://") + QString::fromUtf8(bmi::config::RetailerHost) +
+        QStringLiteral("/exec/obidos/redirect?tag=") +
+        QString::fromUtf8(bmi::config::AssociateTag) + QStringLiteral("&path=subst/home/home.html");
+    QCOMPARE(opened_[1].toString(QUrl::FullyEncoded), referral);
+    QCOMPARE(opened_[2], opened_[1]);
+  }
+
+  void onlyTheTwoLinksReactToClicks() {
+    for (QLabel* label : form_->findChildren<QLabel*>()) {
+      const bool link = label->objectName() == QLatin1String("Label9") ||
+                        label->objectName() == QLatin1String("amazonLNK");
+      QCOMPARE(label->cursor().shape() == Qt::PointingHandCursor, link);
+      if (!link && label->isVisible() && !label->text().isEmpty()) {
+        QTest::mouseClick(label, Qt::LeftButton);
+      }
+    }
+    QVERIFY(opened_.isEmpty());
+    // A press on the link that is let go elsewhere is no click.
+    auto* link = find<QLabel>("amazonLNK");
+    QTest::mousePress(link, Qt::LeftButton);
+    QTest::mouseRelease(link, Qt::LeftButton, {}, QPoint(-5, -5));
+    QVERIFY(opened_.isEmpty());
+    // The handlers act only for a label as sender.
+    form_->amazonLBLClick(calculate());
+    form_->amazonLNKClick(nullptr);
+    QVERIFY(opened_.isEmpty());
+    form_->amazonLNKClick(find<QLabel>("Label6"));
+    QCOMPARE(opened_.size(), 1);
+  }
+
+  void separatorFollowsTheLocale() {
+    form_->setLocaleSource([] { return QLocale(QLocale::German, QLocale::Germany); });
+    QCOMPARE(form_->decimalSeparator(), ',');
+    showResult(QStringLiteral("82,5"), QStringLiteral("180,5"));
+    QCOMPARE(bmiLabel()->text(), QStringLiteral("25,3220893025683"));
+    showResult(QStringLiteral("82.5"), QStringLiteral("180"));
+    QCOMPARE(boxes_->take().size(), 1);
+
+    // A separator that is not one ASCII character falls back to '.'.
+    form_->setLocaleSource([] { return QLocale(QLocale::Arabic, QLocale::Egypt); });
+    QCOMPARE(form_->decimalSeparator(), '.');
+
+    // The window reads the settings again when the locale changes.
+    QLocale current(QLocale::English, QLocale::UnitedStates);
+    form_->setLocaleSource([&current] { return current; });
+    QCOMPARE(form_->decimalSeparator(), '.');
+    current = QLocale(QLocale::French, QLocale::France);
+    QEvent change(QEvent::LocaleChange);
+    QCoreApplication::sendEvent(form_.get(), &change);
+    QCOMPARE(form_->decimalSeparator(), ',');
+  }
+
+  // Run by CTest a second time with LC_ALL=de_DE.UTF-8.
+  void germanLocaleAtStartUp() {
+    if (QLocale::system().decimalPoint() != QLatin1String(",")) {
+      QSKIP("needs a system locale with ',' as decimal separator");
+    }
+    QCOMPARE(form_->decimalSeparator(), ',');
+    showResult(QStringLiteral("82,5"), QStringLiteral("180,5"));
+    QCOMPARE(bmiLabel()->text(), QStringLiteral("25,3220893025683"));
+  }
+
+  // No text may be cut off or run into a neighbour. The design lays only
+  // the unit buttons over their empty group frame and the support texts over
+  // their bevel; the BMI label alone cuts its text off on purpose.
+  void layoutKeepsEveryTextVisible() {
+    showResult(QStringLiteral("50"), QStringLiteral("160"));  // the longest status word
+    QCOMPARE(status()->text(), QStringLiteral("Underweight"));
+    QStringList problems;
+    const auto name = [](const QWidget* w) { return w->objectName(); };
+
+    for (QWidget* w : form_->findChildren<QWidget*>()) {
+      if (!w->isVisible() || w->objectName().startsWith(QLatin1String("qt_"))) continue;
+      if (w->objectName().isEmpty()) continue;
+      QWidget* parent = w->parentWidget();
+      if (!parent->rect().contains(w->geometry())) {
+        problems << name(w) + QStringLiteral(" sticks out of ") + name(parent);
+      }
+      if (auto* label = qobject_cast<QLabel*>(w); label && label != bmiLabel()) {
+        const QFontMetrics m = label->fontMetrics();
+        if (m.horizontalAdvance(label->text()) > label->contentsRect().width() ||
+            m.height() > label->contentsRect().height()) {
+          problems << name(w) + QStringLiteral(" cuts its text off");
+        }
+      }
+      if (auto* button = qobject_cast<QPushButton*>(w)) {
+        // The picture must fit inside the bevel, whatever margins the style
+        // would like around it.
+        QStyleOptionButton option;
+        option.initFrom(button);
+        const QRect contents =
+            button->style()->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+        if (contents.width() < button->iconSize().width() ||
+            contents.height() < button->iconSize().height()) {
+          problems << name(w) + QStringLiteral(" cuts its picture off");
+        }
+      }
+      if (qobject_cast<QRadioButton*>(w)) {
+        const QSize hint = w->sizeHint();
+        if (hint.width() > w->width() || hint.height() > w->height()) {
+          problems << name(w) + QStringLiteral(" is smaller than its content");
+        }
+      }
+      if (auto* group = qobject_cast<QGroupBox*>(w)) {
+        QStyleOptionGroupBox option;
+        option.initFrom(group);
+        option.text = group->title();
+        option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+        const QRect title = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                           QStyle::SC_GroupBoxLabel, group);
+        if (title.width() < group->fontMetrics().horizontalAdvance(group->title()) ||
+            !group->rect().contains(title)) {
+          problems << name(w) + QStringLiteral(" cuts its title off");
+        }
+        // Whatever sits in or over the group must keep clear of its title.
+        const QRect titleInParent = title.translated(group->pos());
+        for (QWidget* other : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+          if (other != group && other->isVisible() && other->geometry().intersects(titleInParent)) {
+            problems << name(other) + QStringLiteral(" covers the title of ") + name(w);
+          }
+        }
+        for (QWidget* child : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+          if (child->isVisible() && child->geometry().intersects(title)) {
+            problems << name(child) + QStringLiteral(" covers the title of ") + name(w);
+          }
+        }
+      }
+    }
+
+    const auto allowedOverlap = [](const QWidget* a, const QWidget* b) {
+      const auto is = [](const QWidget* w, const char* n) {
+        return w->objectName() == QLatin1String(n);
+      };
+      for (auto [under, over] : {std::pair{a, b}, std::pair{b, a}}) {
+        if (is(under, "RadioGroup1") && (is(over, "Ecm") || is(over, "Einch"))) return true;
+        if (is(under, "Bevel1") && qobject_cast<const QLabel*>(over) &&
+            under->geometry().contains(over->geometry())) {
+          return true;
+        }
+      }
+      return false;
+    };
+    QList<QWidget*> parents = form_->findChildren<QWidget*>();
+    parents << form_.get();
+    for (QWidget* parent : parents) {
+      const QList<QWidget*> siblings = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+      for (qsizetype i = 0; i < siblings.size(); ++i) {
+        for (qsizetype j = i + 1; j < siblings.size(); ++j) {
+          QWidget* a = siblings[i];
+          QWidget* b = siblings[j];
+          if (!a->isVisible() || !b->isVisible() || a->objectName().isEmpty() ||
+              b->objectName().isEmpty()) {
+            continue;
+          }
+          if (a->geometry().intersects(b->geometry()) && !allowedOverlap(a, b)) {
+            problems << name(a) + QStringLiteral(" overlaps ") + name(b);
+          }
+        }
+      }
+    }
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+  }
+
+  void applicationTitle_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("installed") << "/usr/bin/bmicalc"
+                               << "bmicalc";
+    QTest::newRow("mixed case") << "/opt/x/BMICalc.exe"
+                                << "Bmicalc";
+    QTest::newRow("cut at first dot") << "Tool.v2.bin"
+                                      << "Tool";
+    QTest::newRow("one letter") << "B"
+                                << "B";
+    QTest::newRow("non-ASCII") << QStringLiteral("/tmp/\u00c9TAT") << QStringLiteral("\u00c9tat");
+  }
+
+  void applicationTitle() {
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(bmi::ui::ApplicationTitleFor(path), title);
+  }
+
+  void theRunningTitleComesFromTheProgramFile() {
+    QCOMPARE(bmi::ui::ApplicationTitle(),
+             bmi::ui::ApplicationTitleFor(QCoreApplication::applicationFilePath()));
+    QCOMPARE(bmi::ui::ApplicationTitle(), QStringLiteral("ui_tests"));
+  }
+};
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  bmi::ui::Application app(argc, argv);
+  MainWindowTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "main_window_test.moc"

@@ -1,0 +1,73 @@
+#include "application.h"
+
+#include "appearance.h"
+
+#include <QFileInfo>
+#include <QFont>
+#include <QMessageBox>
+#include <QStyle>
+#include <QStyleFactory>
+
+namespace bmi::ui {
+
+namespace {
+
+void ShowCentred(QMessageBox& box) {
+  box.setWindowTitle(ApplicationTitle());
+  box.setWindowModality(Qt::ApplicationModal);
+  box.setStandardButtons(QMessageBox::Ok);
+  // Without a parent, a dialog centres itself on the screen (not over the
+  // window) once it knows its final size.
+  box.exec();
+}
+
+}  // namespace
+
+QString ApplicationTitleFor(const QString& programPath) {
+  QString name = QFileInfo(programPath).fileName();
+  const qsizetype dot = name.indexOf(u'.');
+  if (dot >= 0) name.truncate(dot);
+  if (name.size() > 1) name = name.left(1) + name.mid(1).toLower();
+  return name;
+}
+
+QString ApplicationTitle() {
+  return QCoreApplication::applicationName();
+}
+
+void ShowMessage(const QString& text) {
+  QMessageBox box(QMessageBox::NoIcon, QString(), text);
+  box.setObjectName(QStringLiteral("MessageBox"));
+  ShowCentred(box);
+}
+
+void ShowErrorReport(const QString& errorText) {
+  QString text = errorText;
+  if (!text.endsWith(u'.')) text += u'.';
+  QMessageBox box(QMessageBox::Critical, QString(), text);
+  box.setObjectName(QStringLiteral("ErrorReport"));
+  ShowCentred(box);
+}
+
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+  // Only the name is set, not a display name, so window titles stay exactly
+  // what the windows ask for.
+  setApplicationName(ApplicationTitleFor(applicationFilePath()));
+  setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+  setWindowIcon(ResourceIcon(QStringLiteral("bmicalc")));
+  // Message boxes match the window, and no other font is ever loaded.
+  setFont(WindowFont());
+}
+
+bool Application::notify(QObject* receiver, QEvent* event) {
+  try {
+    return QApplication::notify(receiver, event);
+  } catch (const std::exception& error) {
+    ShowErrorReport(QString::fromUtf8(error.what()));
+  } catch (...) {
+    ShowErrorReport(QStringLiteral("Unknown error"));
+  }
+  return true;
+}
+
+}  // namespace bmi::ui

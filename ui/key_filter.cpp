@@ -1,0 +1,79 @@
+#include "key_filter.h"
+
+#include <QKeyEvent>
+
+namespace bmi::ui {
+
+std::optional<char> TypedCharacter(const QKeyEvent& event) {
+  const int key = event.key();
+  const Qt::KeyboardModifiers modifiers = event.modifiers();
+
+  switch (key) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Delete:
+      return std::nullopt;
+    default:
+      break;
+  }
+  // Alt and Meta combinations are commands for the window manager or menus.
+  if (modifiers & (Qt::AltModifier | Qt::MetaModifier)) return std::nullopt;
+
+  if (modifiers & Qt::ControlModifier) {
+    if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<char>(key - Qt::Key_A + 1);
+    switch (key) {
+      case Qt::Key_BracketLeft:
+        return '\x1b';
+      case Qt::Key_Backslash:
+        return '\x1c';
+      case Qt::Key_BracketRight:
+        return '\x1d';
+      case Qt::Key_Backspace:
+        return '\x7f';
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        return '\n';
+      default:
+        return std::nullopt;
+    }
+  }
+
+  switch (key) {
+    case Qt::Key_Backspace:
+      return '\b';
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return '\r';
+    case Qt::Key_Escape:
+      return '\x1b';
+    default:
+      break;
+  }
+
+  const QString text = event.text();
+  if (text.isEmpty()) return std::nullopt;
+  const char16_t c = text.front().unicode();
+  // Control characters not handled above come from keys that type nothing.
+  if (c < 0x20 || c == 0x7f) return std::nullopt;
+  if (c < 0x80) return static_cast<char>(c);
+  return kNonAsciiCharacter;
+}
+
+char FilterEntryKey(char key, qsizetype textLength, qsizetype selectionLength) noexcept {
+  if (key == '\b') return key;
+  // Typing over a selection must always be possible.
+  if (selectionLength > 0) return key;
+  const bool numeric = (key >= '0' && key <= '9') || key == ',' || key == '.';
+  if (numeric && textLength < 5) return key;
+  return 0;
+}
+
+qsizetype CharacterCount(QStringView text) noexcept {
+  qsizetype count = 0;
+  for (const QChar c : text) {
+    if (!c.isLowSurrogate()) ++count;
+  }
+  return count;
+}
+
+}  // namespace bmi::ui

@@ -1,0 +1,38 @@
+// The typing rule of the height and weight fields, and the translation of a
+// Qt key press into the one character that typing it would produce.
+#ifndef BMI_UI_KEY_FILTER_H
+#define BMI_UI_KEY_FILTER_H
+
+#include <QString>
+#include <optional>
+
+class QKeyEvent;
+
+namespace bmi::ui {
+
+// Stands for any character outside ASCII: the rule treats them all alike.
+inline constexpr char kNonAsciiCharacter = '\x80';
+
+// The character a key press types, with control characters as the keyboard
+// produces them: Backspace 8, Enter 13, Escape 27, Ctrl+letter its control
+// code (Ctrl+A 1, Ctrl+C 3, Ctrl+V 22, Ctrl+X 24, Ctrl+Z 26). Keys that type
+// nothing (arrows, Home, End, Delete, Insert, function keys, Alt and Meta
+// combinations) and Tab, which moves the focus, give nullopt.
+//   Key_5 "5" -> '5'   Ctrl+Key_V -> '\x16'   Key_Left -> nullopt
+//   Key_E "é" -> kNonAsciiCharacter            Key_Tab -> nullopt
+std::optional<char> TypedCharacter(const QKeyEvent& event);
+
+// Whether a typed character may go into a field holding textLength
+// characters of which selectionLength are selected: returns the character,
+// or 0 to discard it. Backspace always passes; anything passes over a
+// selection; digits, ',' and '.' pass while the text is shorter than 5.
+//   ('6', 5, 0) -> 0     ('6', 4, 0) -> '6'    ('a', 5, 5) -> 'a'
+//   ('\b', 5, 0) -> '\b' ('\r', 0, 0) -> 0     ('\x16', 3, 1) -> '\x16'
+char FilterEntryKey(char key, qsizetype textLength, qsizetype selectionLength) noexcept;
+
+// Characters in a text as a person counts them (a surrogate pair is one).
+qsizetype CharacterCount(QStringView text) noexcept;
+
+}  // namespace bmi::ui
+
+#endif  // BMI_UI_KEY_FILTER_H

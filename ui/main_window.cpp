@@ -1,0 +1,197 @@
+#include "main_window.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <type_traits>
+#include <variant>
+
+#include "appearance.h"
+#include "application.h"
+#include "bmi.h"
+#include "build_config.h"
+#include "key_filter.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// Space left between the contact address and the text before it when the
+// address has to move left to stay inside the window.
+constexpr int kContactGap = 4;
+
+}  // namespace
+
+char DecimalSeparatorFor(const QLocale& locale) {
+  const QString separator = locale.decimalPoint();
+  if (separator.size() == 1 && separator.front().unicode() < 0x80) {
+    return static_cast<char>(separator.front().unicode());
+  }
+  return '.';
+}
+
+TForm1::TForm1(QWidget* parent)
+    : QWidget(parent),
+      openUrl_(bmi::ui::DesktopUrlOpener()),
+      localeSource_([] { return QLocale::system(); }) {
+  setupUi(this);
+  btnCalculate->setIcon(bmi::ui::ResourceIcon(QStringLiteral("calculate")));
+  RadioGenderButtons->setId(RadioGenderMale, 0);
+  RadioGenderButtons->setId(RadioGenderFemale, 1);
+
+  // A fixed window with a system menu and a minimise button, no maximise.
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  setFixedSize(kClientSize);
+  move(294, 196);
+  setWindowTitle(QStringLiteral("Brenvo Body Mass Index calculator :: ") +
+                 QString::fromUtf8(bmi::config::MakerSiteAddress));
+
+  Label9->setText(QString::fromUtf8(bmi::config::MakerContactAddress));
+  amazonLNK->setText(QStringLiteral("http://") + QString::fromUtf8(bmi::config::RetailerHost));
+  Label12->setText(Label12->text().arg(QString::fromUtf8(bmi::config::RetailerName)));
+
+  applyFonts();
+  applyColours();
+  sizeLabelsToText();
+  placeContactAddress();
+
+  // Characters typed into the entries go through the key filter first. Input
+  // methods are off there so that every character arrives as a key press.
+  for (QLineEdit* field : {Height, Weight}) {
+    field->setAttribute(Qt::WA_InputMethodEnabled, false);
+    field->installEventFilter(this);
+  }
+
+  // Qt already makes only the checked button of each radio set a Tab stop,
+  // with the arrow keys moving between them.
+
+  connect(btnCalculate, &QPushButton::clicked, this,
+          [this] { bmi::ui::RunHandler([this] { btnCalculateClick(btnCalculate); }); });
+  connect(Label9, &ClickLabel::clicked, this,
+          [this] { bmi::ui::RunHandler([this] { amazonLBLClick(Label9); }); });
+  connect(amazonLNK, &ClickLabel::clicked, this,
+          [this] { bmi::ui::RunHandler([this] { amazonLNKClick(amazonLNK); }); });
+
+  readDecimalSeparator();
+  Height->setFocus();
+}
+
+void TForm1::setUrlOpener(bmi::ui::UrlOpener opener) {
+  openUrl_ = std::move(opener);
+}
+
+void TForm1::setLocaleSource(std::function<QLocale()> source) {
+  localeSource_ = std::move(source);
+  readDecimalSeparator();
+}
+
+void TForm1::readDecimalSeparator() {
+  decimalSeparator_ = DecimalSeparatorFor(localeSource_());
+}
+
+void TForm1::applyFonts() {
+  // Designer stores font sizes in whole points only; the sizes are set here
+  // in pixels, which is what a fixed pixel layout needs.
+  setFont(bmi::ui::WindowFont());
+  QFont heading = Label5->font();
+  heading.setPixelSize(bmi::ui::kHeadingFontPixels);
+  Label5->setFont(heading);
+}
+
+void TForm1::applyColours() {
+  // System colours follow the desktop's palette: the hyperlink colour for
+  // the retailer link, the window text colour for the two captions inside
+  // the green results group.
+  const QPalette system = QApplication::palette();
+  for (QLabel* label : {Label3, Label4}) {
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, system.color(QPalette::WindowText));
+    label->setPalette(p);
+  }
+  QPalette link = amazonLNK->palette();
+  link.setColor(QPalette::WindowText, system.color(QPalette::Link));
+  amazonLNK->setPalette(link);
+}
+
+void TForm1::sizeLabelsToText() {
+  // Labels take the size of their text, as the design has them; BMI alone
+  // keeps its fixed width and cuts a long number off.
+  for (QLabel* label : findChildren<QLabel*>()) {
+    if (label == BMI) continue;
+    const QSize hint = label->sizeHint();
+    label->resize(hint.width(), std::max(label->height(), hint.height()));
+  }
+}
+
+void TForm1::placeContactAddress() {
+  // The address keeps its designed place unless it would run past the
+  // window's edge; then it moves left, but never onto the text before it.
+  const int overhang = Label9->geometry().right() + 1 - width();
+  if (overhang <= 0) return;
+  const int leftmost = Label11->geometry().right() + 1 + kContactGap;
+  Label9->move(std::max(leftmost, Label9->x() - overhang), Label9->y());
+}
+
+void TForm1::btnCalculateClick(QObject* /*Sender*/) {
+  const QByteArray weight = Weight->text().toUtf8();
+  const QByteArray height = Height->text().toUtf8();
+  const bmi::UnitSystem units =
+      Ecm->isChecked() ? bmi::UnitSystem::Metric : bmi::UnitSystem::Imperial;
+  const bmi::Gender gender =
+      RadioGenderButtons->checkedId() == 0 ? bmi::Gender::Male : bmi::Gender::Female;
+
+  // Throws FloatingPointOverflow before anything is shown.
+  const bmi::CalculationOutcome outcome =
+      bmi::Calculate(std::string_view(weight.constData(), static_cast<size_t>(weight.size())),
+                     std::string_view(height.constData(), static_cast<size_t>(height.size())),
+                     units, gender, decimalSeparator_);
+
+  std::visit(
+      [this](const auto& o) {
+        using T = std::decay_t<decltype(o)>;
+        if constexpr (std::is_same_v<T, bmi::Message>) {
+          bmi::ui::ShowMessage(QString::fromStdString(o.text));
+        } else if constexpr (std::is_same_v<T, bmi::Result>) {
+          BMI->setText(QString::fromStdString(o.bmiText));
+          Wstatus->setText(QString::fromStdString(o.statusText));
+          Wstatus->adjustSize();
+        }
+      },
+      outcome);
+}
+
+void TForm1::WeightKeyPress(QObject* Sender, char& Key) {
+  const auto* field = qobject_cast<const QLineEdit*>(Sender);
+  if (field == nullptr) return;
+  Key = bmi::ui::FilterEntryKey(Key, bmi::ui::CharacterCount(field->text()),
+                                field->hasSelectedText() ? field->selectionLength() : 0);
+}
+
+void TForm1::amazonLBLClick(QObject* Sender) {
+  if (qobject_cast<QLabel*>(Sender) == nullptr) return;
+  openUrl_(bmi::ui::ContactMailUrl(QString::fromUtf8(bmi::config::MakerContactAddress)));
+}
+
+void TForm1::amazonLNKClick(QObject* Sender) {
+  if (qobject_cast<QLabel*>(Sender) == nullptr) return;
+  openUrl_(bmi::ui::ReferralUrl(QString::fromUtf8(bmi::config::RetailerHost),
+                                QString::fromUtf8(bmi::config::AssociateTag)));
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && (watched == Height || watched == Weight)) {
+    const std::optional<char> typed = bmi::ui::TypedCharacter(*static_cast<QKeyEvent*>(event));
+    if (typed) {
+      char key = *typed;
+      bmi::ui::RunHandler([&] { WeightKeyPress(watched, key); });
+      if (key == 0) return true;  // discarded: the field never sees it
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LocaleChange) readDecimalSeparator();
+  QWidget::changeEvent(event);
+}

@@ -1,0 +1,64 @@
+// The one window of the program: entries, unit and gender choices, the
+// Calculate button, the results and the support area with its two links.
+#ifndef BMI_UI_MAIN_WINDOW_H
+#define BMI_UI_MAIN_WINDOW_H
+
+#include <QLocale>
+#include <QWidget>
+#include <functional>
+
+#include "links.h"
+#include "ui_main_window.h"
+
+// The controls are members under the names the form gives them (Height,
+// Weight, BMI, Wstatus, Label9, ...); tests find them by object name.
+class TForm1 : public QWidget, private Ui::TForm1 {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+
+  // Event handlers, named after the control and the event.
+  void btnCalculateClick(QObject* Sender);
+  // Judges one typed character for Height or Weight; sets Key to 0 to
+  // discard it.
+  void WeightKeyPress(QObject* Sender, char& Key);
+  void amazonLBLClick(QObject* Sender);
+  void amazonLNKClick(QObject* Sender);
+
+  // Where the links' URLs go; the desktop's URL opener unless replaced.
+  void setUrlOpener(bmi::ui::UrlOpener opener);
+  // Where the user's regional settings come from; QLocale::system() unless
+  // replaced. Read now and again whenever a locale change reaches the window.
+  void setLocaleSource(std::function<QLocale()> source);
+
+  // The decimal separator numbers are read and written with.
+  char decimalSeparator() const { return decimalSeparator_; }
+
+  // Design size of the client area, in device-independent pixels.
+  static constexpr QSize kClientSize{429, 355};
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void applyFonts();
+  void applyColours();
+  void sizeLabelsToText();
+  void placeContactAddress();
+  void readDecimalSeparator();
+
+  bmi::ui::UrlOpener openUrl_;
+  std::function<QLocale()> localeSource_;
+  char decimalSeparator_ = '.';
+};
+
+// The program's one main window, set at start-up.
+extern TForm1* Form1;
+
+// The decimal separator for a locale: its own when it is one ASCII
+// character, otherwise '.'.
+char DecimalSeparatorFor(const QLocale& locale);
+
+#endif  // BMI_UI_MAIN_WINDOW_H
