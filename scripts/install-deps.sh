@@ -7,7 +7,7 @@ packages_for() {
   case "$1" in
     build) echo cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev \
       libfontconfig-dev libbenchmark-dev ;;
-    test) echo libgtest-dev fonts-liberation2 ;;
+    test) echo libgtest-dev fonts-liberation2 xvfb xauth xdotool x11-utils ;;
     run) echo fonts-liberation2 ;;
     bench) echo python3 xvfb xauth ;;
     screenshot) echo fonts-liberation2 xvfb xauth xdotool imagemagick ;;

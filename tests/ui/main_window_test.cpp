@@ -17,6 +17,7 @@
 
 #include "application.h"
 #include "build_config.h"
+#include "key_filter.h"
 #include "main_window.h"
 #include "modal_box_watcher.h"
 
@@ -352,6 +353,101 @@ class MainWindowTest : public QObject {
     QTest::sendKeyEvent(QTest::Press, field, Qt::Key(key), keyText, mods);
     QTest::sendKeyEvent(QTest::Release, field, Qt::Key(key), keyText, mods);
     QCOMPARE(field->text(), expected);
+  }
+
+  void typedCharacter_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("expected");  // -1: no character at all
+    const int none = Qt::NoModifier;
+    const int ctrl = Qt::ControlModifier;
+    // clang-format off
+    QTest::newRow("digit") << int(Qt::Key_5) << none << "5" << int('5');
+    QTest::newRow("keypad digit") << int(Qt::Key_7) << int(Qt::KeypadModifier) << "7" << int('7');
+    QTest::newRow("backspace") << int(Qt::Key_Backspace) << none << "\b" << 8;
+    QTest::newRow("return") << int(Qt::Key_Return) << none << "\r" << 13;
+    QTest::newRow("keypad enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "\r" << 13;
+    QTest::newRow("escape") << int(Qt::Key_Escape) << none << "\x1b" << 27;
+    QTest::newRow("ctrl+a") << int(Qt::Key_A) << ctrl << "" << 1;
+    QTest::newRow("ctrl+c") << int(Qt::Key_C) << ctrl << "\x03" << 3;
+    QTest::newRow("ctrl+v") << int(Qt::Key_V) << ctrl << "" << 22;
+    QTest::newRow("ctrl+x") << int(Qt::Key_X) << ctrl << "" << 24;
+    QTest::newRow("ctrl+z") << int(Qt::Key_Z) << ctrl << "" << 26;
+    QTest::newRow("ctrl+shift+v") << int(Qt::Key_V) << int(Qt::ControlModifier | Qt::ShiftModifier) << "" << 22;
+    QTest::newRow("capital letter") << int(Qt::Key_E) << int(Qt::ShiftModifier) << "E" << int('E');
+    QTest::newRow("non-ASCII") << int(Qt::Key_Udiaeresis) << none << QString(QChar(0xfc)) << int(static_cast<unsigned char>(bmi::ui::kNonAsciiCharacter));
+    QTest::newRow("tab") << int(Qt::Key_Tab) << none << "\t" << -1;
+    QTest::newRow("backtab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << "" << -1;
+    QTest::newRow("left") << int(Qt::Key_Left) << none << "" << -1;
+    QTest::newRow("home") << int(Qt::Key_Home) << none << "" << -1;
+    QTest::newRow("end") << int(Qt::Key_End) << none << "" << -1;
+    QTest::newRow("delete") << int(Qt::Key_Delete) << none << "\x7f" << -1;
+    QTest::newRow("shift+insert") << int(Qt::Key_Insert) << int(Qt::ShiftModifier) << "" << -1;
+    QTest::newRow("f1") << int(Qt::Key_F1) << none << "" << -1;
+    QTest::newRow("alt+digit") << int(Qt::Key_5) << int(Qt::AltModifier) << "5" << -1;
+    QTest::newRow("ctrl+digit") << int(Qt::Key_5) << ctrl << "5" << -1;
+    // clang-format on
+  }
+
+  void typedCharacter() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(int, expected);
+    const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+    const std::optional<char> typed = bmi::ui::TypedCharacter(event);
+    if (expected < 0) {
+      QVERIFY(!typed.has_value());
+    } else {
+      QVERIFY(typed.has_value());
+      QCOMPARE(int(static_cast<unsigned char>(*typed)), expected);
+    }
+  }
+
+  void shortcutsWorkOnlyOverASelection() {
+    QLineEdit* field = weight();
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("12"));
+    QApplication::clipboard()->setText(QStringLiteral("untouched"));
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(!field->hasSelectedText());
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(field->text(), QStringLiteral("12"));
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("untouched"));
+
+    field->setSelection(0, 1);
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("1"));
+    // Input methods would bypass the filter, so the fields take none.
+    QVERIFY(!height()->testAttribute(Qt::WA_InputMethodEnabled));
+    QVERIFY(!weight()->testAttribute(Qt::WA_InputMethodEnabled));
+  }
+
+  void coloursFollowTheDesign() {
+    const auto text = [this](const char* name) {
+      return find<QWidget>(name)->palette().color(QPalette::WindowText);
+    };
+    const QColor green(0x00, 0x80, 0x00);
+    QCOMPARE(text("Label5"), green);
+    QCOMPARE(text("Label8"), green);
+    QCOMPARE(text("GroupBox1"), green);
+    QCOMPARE(text("BMI"), green);
+    QCOMPARE(text("Wstatus"), green);
+    QCOMPARE(text("Label9"), QColor(0x00, 0x00, 0xff));
+    QCOMPARE(text("amazonLNK"), QApplication::palette().color(QPalette::Link));
+    QCOMPARE(text("Label3"), QApplication::palette().color(QPalette::WindowText));
+    QCOMPARE(text("Label4"), QApplication::palette().color(QPalette::WindowText));
+    QCOMPARE(text("Label6"), QApplication::palette().color(QPalette::WindowText));
+    for (const char* bold : {"Label5", "Label3", "Label4", "BMI", "Wstatus", "GroupBox1"}) {
+      QVERIFY2(find<QWidget>(bold)->font().bold(), bold);
+    }
+    for (const char* underlined : {"Label9", "amazonLNK"}) {
+      QVERIFY2(find<QWidget>(underlined)->font().underline(), underlined);
+    }
+    QCOMPARE(find<QWidget>("Label5")->font().pixelSize(), 12);
+    QCOMPARE(find<QWidget>("Label6")->font().pixelSize(), 10);
   }
 
   void typingStopsAtFiveCharacters() {

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# What a window manager sees of the real program on an X server: the exact
+# title (Qt must not append an application name), a fixed size, the designed
+# position and the icon. Usage: window_on_x11.sh BMICALC (under xvfb-run).
+set -euo pipefail
+program="$1"
+title_prefix='Brenvo Body Mass Index calculator :: '
+
+"$program" 2>/dev/null &
+app=$!
+trap 'kill $app 2>/dev/null || true' EXIT
+window=$(timeout 20 xdotool search --sync --onlyvisible --name "^${title_prefix}")
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+name=$(xprop -id "$window" _NET_WM_NAME)
+[[ "$name" =~ ^_NET_WM_NAME\(UTF8_STRING\)\ =\ \"${title_prefix}[^\"]+\"$ ]] ||
+  fail "title is $name"
+[[ "$name" != *" — "* ]] || fail "a display name was appended: $name"
+
+hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+grep -q 'program specified minimum size: 429 by 355' <<<"$hints" || fail "minimum size: $hints"
+grep -q 'program specified maximum size: 429 by 355' <<<"$hints" || fail "maximum size: $hints"
+grep -q 'user specified location: 294, 196' <<<"$hints" || fail "position: $hints"
+
+xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (32 x 32)' ||
+  fail "no 32 x 32 window icon"
+echo "window $window: title, size, position and icon as designed"
