@@ -56,6 +56,7 @@ int Run(int argc, char** argv, const std::function<void(QWidget&)>& beforeShow) 
   std::thread fontConfiguration([] { FcInit(); });
   ui::Application app(argc, argv);
   fontConfiguration.join();
+  TForm1::registerAccessibility();
   TForm1 form;
   Form1 = &form;
   if (beforeShow) beforeShow(form);

@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, and only those that are missing.
-# Usage: scripts/install-deps.sh GROUP... (build, test, run, bench, screenshot, images)
+# Usage: scripts/install-deps.sh GROUP... (build, test, run, bench, screenshot, images, package)
 set -euo pipefail
 
 packages_for() {
   case "$1" in
     build) echo cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev \
       libfontconfig-dev libbenchmark-dev ;;
-    test) echo libgtest-dev fonts-liberation2 xvfb xauth xdotool x11-utils ;;
+    test) echo libgtest-dev fonts-liberation2 xvfb xauth xdotool x11-utils \
+      dbus-daemon dbus-bin at-spi2-core python3-pyatspi \
+      desktop-file-utils appstream dpkg-dev binutils ;;
     run) echo fonts-liberation2 ;;
     bench) echo python3 xvfb xauth ;;
     screenshot) echo fonts-liberation2 xvfb xauth xdotool imagemagick ;;
     images) echo librsvg2-bin ;;
+    package) echo dpkg-dev file ;;
     *) echo "unknown package group: $1" >&2; return 1 ;;
   esac
 }

@@ -14,7 +14,9 @@ mkdir -p "$(dirname "$output")"
 
 if [ -z "${BMI_SCREENSHOT_DISPLAY_READY:-}" ]; then
   export BMI_SCREENSHOT_DISPLAY_READY=1
-  exec xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" "$0" "$scale" "$output"
+  # Room for the window at its designed place, whatever the scale.
+  exec xvfb-run --auto-servernum --server-args="-screen 0 $((1280 * scale))x$((1024 * scale))x24" \
+    "$0" "$scale" "$output"
 fi
 
 QT_SCALE_FACTOR="$scale" build/default/app/bmicalc 2>/dev/null &

@@ -1,6 +1,8 @@
 #include "application.h"
 
 #include "appearance.h"
+#include "build_config.h"
+#include "click_label.h"
 
 #include <QFileInfo>
 #include <QFont>
@@ -53,10 +55,13 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   // Only the name is set, not a display name, so window titles stay exactly
   // what the windows ask for.
   setApplicationName(ApplicationTitleFor(applicationFilePath()));
+  // Lets the desktop match the window to its menu entry and icon.
+  setDesktopFileName(QString::fromLatin1(config::AppId));
   setStyle(QStyleFactory::create(QStringLiteral("Windows")));
   setWindowIcon(ResourceIcon(QStringLiteral("bmicalc")));
   // Message boxes match the window, and no other font is ever loaded.
   setFont(WindowFont());
+  ClickLabel::registerAccessibility();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

@@ -1,7 +1,10 @@
-// A label that reports clicks, for the two links of the support area.
+// A label that reports clicks, for the two links of the support area. To
+// assistive technology it is a link with a "press" action and the keyboard
+// shortcut that opens it.
 #ifndef BMI_UI_CLICK_LABEL_H
 #define BMI_UI_CLICK_LABEL_H
 
+#include <QKeySequence>
 #include <QLabel>
 
 class ClickLabel : public QLabel {
@@ -9,6 +12,19 @@ class ClickLabel : public QLabel {
 
  public:
   using QLabel::QLabel;
+
+  // The key that opens the link from anywhere in the window, announced with
+  // it. The window owns the shortcut itself.
+  void setShortcut(const QKeySequence& shortcut) { shortcut_ = shortcut; }
+  QKeySequence shortcut() const { return shortcut_; }
+
+  // Makes assistive technology see ClickLabels as links. Call once, after
+  // the application object exists.
+  static void registerAccessibility();
+
+ public slots:
+  // What a click does; also the accessible "press" action.
+  void activate() { emit clicked(); }
 
  signals:
   // A left-button press and release, both on the label.
@@ -20,6 +36,7 @@ class ClickLabel : public QLabel {
 
  private:
   bool pressed_ = false;
+  QKeySequence shortcut_;
 };
 
 #endif  // BMI_UI_CLICK_LABEL_H

@@ -1,7 +1,10 @@
 #include "main_window.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QShortcut>
 #include <type_traits>
 #include <variant>
 
@@ -19,7 +22,20 @@ namespace {
 // address has to move left to stay inside the window.
 constexpr int kContactGap = 4;
 
+// Assistive technology announces a top-level window as a frame with its
+// title; a plain QWidget would otherwise be reported as an anonymous filler.
+QAccessibleInterface* WindowAccessibleFactory(const QString& className, QObject* object) {
+  if (className == QLatin1String("TForm1") && object->isWidgetType()) {
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+void TForm1::registerAccessibility() {
+  QAccessible::installFactory(WindowAccessibleFactory);
+}
 
 char DecimalSeparatorFor(const QLocale& locale) {
   const QString separator = locale.decimalPoint();
@@ -72,9 +88,26 @@ TForm1::TForm1(QWidget* parent)
           [this] { bmi::ui::RunHandler([this] { amazonLBLClick(Label9); }); });
   connect(amazonLNK, &ClickLabel::clicked, this,
           [this] { bmi::ui::RunHandler([this] { amazonLNKClick(amazonLNK); }); });
+  addLinkShortcut(Label9, QKeySequence(Qt::ALT | Qt::Key_E),
+                  tr("Opens a new e-mail message to request a new version."));
+  addLinkShortcut(amazonLNK, QKeySequence(Qt::ALT | Qt::Key_R),
+                  tr("Opens the retailer's web site in the browser."));
 
   readDecimalSeparator();
   Height->setFocus();
+}
+
+void TForm1::addLinkShortcut(ClickLabel* link, const QKeySequence& keys,
+                             const QString& description) {
+  // The links stay out of the Tab cycle; a shortcut opens each from
+  // anywhere in the window, exactly as a click on it does.
+  auto* shortcut = new QShortcut(keys, this);
+  connect(shortcut, &QShortcut::activated, link, &ClickLabel::activate);
+  link->setShortcut(keys);
+  const QString text = description + QLatin1Char(' ') +
+                       tr("Shortcut: %1").arg(keys.toString(QKeySequence::NativeText));
+  link->setToolTip(text);
+  link->setAccessibleDescription(text);
 }
 
 void TForm1::setUrlOpener(bmi::ui::UrlOpener opener) {

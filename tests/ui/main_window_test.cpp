@@ -1,5 +1,7 @@
 // The window, driven the way a person drives it: real key presses, mouse
 // clicks and pastes on the offscreen platform.
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QButtonGroup>
 #include <QClipboard>
 #include <QFontInfo>
@@ -587,6 +589,62 @@ class MainWindowTest : public QObject {
     QCOMPARE(opened_.size(), 1);
   }
 
+  void controlsHaveUsefulAccessibleNames() {
+    showResult(QStringLiteral("70"), QStringLiteral("175"));
+    const auto a11y = [this](const char* name) {
+      return QAccessible::queryAccessibleInterface(find<QWidget>(name));
+    };
+    const auto nameOf = [&](const char* name) { return a11y(name)->text(QAccessible::Name); };
+    QCOMPARE(QAccessible::queryAccessibleInterface(form_.get())->role(), QAccessible::Window);
+    QCOMPARE(QAccessible::queryAccessibleInterface(form_.get())->text(QAccessible::Name), kTitle);
+    QCOMPARE(nameOf("Height"), QStringLiteral("Height:"));
+    QCOMPARE(nameOf("Weight"), QStringLiteral("Weight:"));
+    QCOMPARE(nameOf("btnCalculate"), QStringLiteral("Calculate"));
+    QCOMPARE(a11y("btnCalculate")->role(), QAccessible::Button);
+    QCOMPARE(nameOf("Ecm"), QStringLiteral("centimeters/kilograms"));
+    QCOMPARE(nameOf("Einch"), QStringLiteral("inches/pounds"));
+    QCOMPARE(nameOf("RadioGenderMale"), QStringLiteral("Male"));
+    QCOMPARE(nameOf("RadioGenderFemale"), QStringLiteral("Female"));
+    // The whole number, though the label shows only its start.
+    QCOMPARE(nameOf("BMI"), QStringLiteral("22.8571428571429"));
+    QCOMPARE(nameOf("Wstatus"), QStringLiteral("Normal"));
+    // Each result says what it is through its caption.
+    for (auto [result, caption] : {std::pair{"BMI", "Label4"}, std::pair{"Wstatus", "Label3"}}) {
+      const auto relations = a11y(result)->relations(QAccessible::Label);
+      QVERIFY2(!relations.isEmpty() &&
+                   relations.front().first->object()->objectName() == QLatin1String(caption),
+               result);
+    }
+    QCOMPARE(nameOf("Label9"), QString::fromUtf8(bmi::config::MakerContactAddress));
+    QCOMPARE(a11y("Label9")->role(), QAccessible::Link);
+    QCOMPARE(a11y("amazonLNK")->role(), QAccessible::Link);
+    QCOMPARE(nameOf("amazonLNK"), find<QLabel>("amazonLNK")->text());
+  }
+
+  void linksOpenFromTheKeyboardAndThroughAssistiveTechnology() {
+    height()->setFocus();
+    QTest::keyClick(height(), Qt::Key_E, Qt::AltModifier);
+    QTest::keyClick(weight(), Qt::Key_R, Qt::AltModifier);
+    QCOMPARE(opened_.size(), 2);
+    QCOMPARE(opened_[0].scheme(), QStringLiteral("mailto"));
+    QCOMPARE(opened_[1].scheme(), QStringLiteral("http"));
+    QVERIFY(height()->text().isEmpty());
+
+    for (auto [name, keys] : {std::pair{"Label9", "Alt+E"}, std::pair{"amazonLNK", "Alt+R"}}) {
+      QAccessibleActionInterface* actions =
+          QAccessible::queryAccessibleInterface(find<QWidget>(name))->actionInterface();
+      QVERIFY(actions != nullptr);
+      QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+      QCOMPARE(actions->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
+               QStringList{QString::fromLatin1(keys)});
+      QVERIFY(find<QWidget>(name)->accessibleDescription().contains(QString::fromLatin1(keys)));
+      actions->doAction(QAccessibleActionInterface::pressAction());
+    }
+    QTRY_COMPARE(opened_.size(), 4);
+    QCOMPARE(opened_[2], opened_[0]);
+    QCOMPARE(opened_[3], opened_[1]);
+  }
+
   void separatorFollowsTheLocale() {
     form_->setLocaleSource([] { return QLocale(QLocale::German, QLocale::Germany); });
     QCOMPARE(form_->decimalSeparator(), ',');
@@ -720,6 +778,34 @@ class MainWindowTest : public QObject {
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
   }
 
+  // Run by CTest a second time with QT_SCALE_FACTOR=2: the window doubles,
+  // and the button picture and the icon come from their own 2x images
+  // rather than being blown up from the 1x ones.
+  void highDensityDrawing() {
+    if (form_->devicePixelRatio() != 2.0) QSKIP("needs QT_SCALE_FACTOR=2");
+    const QPixmap shot = form_->grab();
+    QCOMPARE(shot.size(), QSize(858, 710));
+
+    const QImage window = shot.toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage picture =
+        QImage(QStringLiteral(":/images/calculate@2x.png")).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(picture.size(), QSize(226, 50));
+    const QRect button(calculate()->mapTo(form_.get(), QPoint(0, 0)) * 2, calculate()->size() * 2);
+    bool found = false;
+    for (int y = button.top(); y + picture.height() <= button.bottom() + 1 && !found; ++y) {
+      for (int x = button.left(); x + picture.width() <= button.right() + 1 && !found; ++x) {
+        found = window.copy(x, y, picture.width(), picture.height()) == picture;
+      }
+    }
+    QVERIFY2(found, "the button shows its 2x picture pixel for pixel");
+
+    const QPixmap icon = QApplication::windowIcon().pixmap(QSize(32, 32), 2.0);
+    QCOMPARE(icon.size(), QSize(64, 64));
+    QCOMPARE(
+        icon.toImage().convertToFormat(QImage::Format_ARGB32),
+        QImage(QStringLiteral(":/images/bmicalc@2x.png")).convertToFormat(QImage::Format_ARGB32));
+  }
+
   void applicationTitle_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("title");
@@ -750,6 +836,7 @@ class MainWindowTest : public QObject {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   bmi::ui::Application app(argc, argv);
+  TForm1::registerAccessibility();
   MainWindowTest test;
   return QTest::qExec(&test, argc, argv);
 }

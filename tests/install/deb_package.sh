@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Builds the Debian package and checks what it declares and contains.
+# Usage: deb_package.sh BUILD_DIR APP_ID OUTPUT_DIR
+set -euo pipefail
+build_dir="$1" app_id="$2" out="$3"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+rm -rf "$out" && mkdir -p "$out"
+cpack --config "$build_dir/CPackConfig.cmake" -G DEB -B "$out" >/dev/null
+deb=$(ls "$out"/bmicalc_*_*.deb)
+echo "built $deb"
+
+fields=$(dpkg-deb --field "$deb" Package Version Architecture Depends)
+echo "$fields"
+depends=$(dpkg-deb --field "$deb" Depends)
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 qt6-qpa-plugins fonts-liberation2; do
+  grep -q "\\b$needed\\b" <<<"$depends" || fail "Depends lacks $needed: $depends"
+done
+
+contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
+for path in ./usr/bin/bmicalc "./usr/share/applications/$app_id.desktop" \
+            "./usr/share/metainfo/$app_id.metainfo.xml" \
+            "./usr/share/icons/hicolor/scalable/apps/$app_id.svg" \
+            "./usr/share/icons/hicolor/48x48/apps/$app_id.png"; do
+  grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
+done
+if grep -vE '^\./usr/(bin|share)(/|$)|^\./$|^\./usr/$' <<<"$contents" | grep -q .; then
+  fail "the package installs outside /usr/bin and /usr/share: $(grep -vE '^\./usr/(bin|share)' <<<"$contents")"
+fi
