@@ -70,8 +70,10 @@ char FilterEntryKey(char key, qsizetype textLength, qsizetype selectionLength) n
 
 qsizetype CharacterCount(QStringView text) noexcept {
   qsizetype count = 0;
-  for (const QChar c : text) {
-    if (!c.isLowSurrogate()) ++count;
+  for (qsizetype i = 0; i < text.size(); ++i, ++count) {
+    // A surrogate pair is one character; a lone surrogate (pasted, or split
+    // by a program) still shows as one.
+    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
   }
   return count;
 }

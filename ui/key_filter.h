@@ -30,7 +30,9 @@ std::optional<char> TypedCharacter(const QKeyEvent& event);
 //   ('\b', 5, 0) -> '\b' ('\r', 0, 0) -> 0     ('\x16', 3, 1) -> '\x16'
 char FilterEntryKey(char key, qsizetype textLength, qsizetype selectionLength) noexcept;
 
-// Characters in a text as a person counts them (a surrogate pair is one).
+// Characters in a text as a person counts them: a surrogate pair is one, and
+// so is a lone surrogate.
+//   "175" -> 3   "\U0001F600" "70" -> 3   "\xD83D" "1" "\xDE00" -> 3
 qsizetype CharacterCount(QStringView text) noexcept;
 
 }  // namespace bmi::ui

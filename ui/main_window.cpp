@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QShortcut>
+#include <limits>
 #include <type_traits>
 #include <variant>
 
@@ -77,6 +78,9 @@ TForm1::TForm1(QWidget* parent)
   for (QLineEdit* field : {Height, Weight}) {
     field->setAttribute(Qt::WA_InputMethodEnabled, false);
     field->installEventFilter(this);
+    // Only typing is limited; pasted text may be of any length (Qt would
+    // otherwise cut it at 32767 characters).
+    field->setMaxLength(std::numeric_limits<int>::max());
   }
 
   // Qt already makes only the checked button of each radio set a Tab stop,
