@@ -3,9 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh build
+scripts/install-deps.sh build run
 cmake --preset default >/dev/null
-cmake --build --preset default --target core_bench
+cmake --build --preset default --target core_bench paste_bench
 out=build/default/core_bench.json
 build/default/bench/core_bench --benchmark_repetitions=5 \
   --benchmark_report_aggregates_only=true \
@@ -21,3 +21,6 @@ print(f"ParseNumber / from_chars throughput:    {rate('BM_ParseNumber') / rate('
 print(f"FormatBmi / snprintf(%.15g) throughput: {rate('BM_FormatBmi') / rate('BM_Snprintf15g'):.2f}x (target >= 3)")
 print(f"Calculate per call:                     {runs['BM_Calculate']['real_time']:.0f} ns (target < 300)")
 PY
+
+# A megabyte of digits pasted into an entry, then Calculate, in the window.
+build/default/bench/paste_bench

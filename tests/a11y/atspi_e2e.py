@@ -12,6 +12,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import Gio, GLib
 
 TITLE = "Brenvo Body Mass Index calculator :: "
 
@@ -49,14 +50,27 @@ def labelled_by(obj):
             for i in range(r.getNTargets())]
 
 
+def session_name_has_owner(name):
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    reply = session.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                              "org.freedesktop.DBus", "NameHasOwner",
+                              GLib.Variant("(s)", (name,)), GLib.VariantType("(b)"),
+                              Gio.DBusCallFlags.NONE, -1, None)
+    return reply.unpack()[0]
+
+
 def main():
     program = sys.argv[1]
     bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                            stderr=subprocess.DEVNULL)
+    # The program and this reader must meet on the same accessibility bus:
+    # wait until the launcher owns its name, or a second one would be
+    # started on demand.
+    wait_for("the accessibility bus", lambda: session_name_has_owner("org.a11y.Bus"))
+    desktop = pyatspi.Registry.getDesktop(0)
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
     app_process = subprocess.Popen([program], env=env, stderr=subprocess.DEVNULL)
     try:
-        desktop = pyatspi.Registry.getDesktop(0)
         app = wait_for("the application on the accessibility bus",
                        lambda: next((a for a in desktop if a and a.name == "bmicalc"), None))
         window = wait_for("the main window", lambda: next(

@@ -22,7 +22,13 @@ struct ParseCase {
 };
 
 void PrintTo(const ParseCase& c, std::ostream* os) {
-  *os << '"' << c.text << "\" with '" << c.separator << "'";
+  // Long texts are shortened: the name also labels the test in CTest.
+  if (c.text.size() > 40) {
+    *os << '"' << c.text.substr(0, 24) << "...\" (" << c.text.size() << " chars)";
+  } else {
+    *os << '"' << c.text << '"';
+  }
+  *os << " with '" << c.separator << "'";
 }
 
 class ParseTable : public testing::TestWithParam<ParseCase> {};

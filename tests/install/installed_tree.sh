@@ -2,9 +2,10 @@
 # The installed tree stands on its own: the program carries no path into
 # the build or source tree, every hicolor icon has the size its folder names,
 # and the installed program starts and shows its window.
-# Usage: installed_tree.sh PREFIX APP_ID SOURCE_DIR BUILD_DIR
+# Usage: installed_tree.sh PREFIX APP_ID SOURCE_DIR BUILD_DIR [paths-allowed]
+# (a sanitizer build keeps source paths for its reports: pass paths-allowed)
 set -euo pipefail
-prefix="$1" app_id="$2" source_dir="$3" build_dir="$4"
+prefix="$1" app_id="$2" source_dir="$3" build_dir="$4" paths="${5:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
 program="$prefix/bin/bmicalc"
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -13,9 +14,11 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 if readelf -d "$program" | grep -qE 'RPATH|RUNPATH'; then
   fail "the installed program keeps a library search path: $(readelf -d "$program" | grep -E 'RPATH|RUNPATH')"
 fi
-for tree in "$source_dir" "$build_dir"; do
-  if grep -qF "$tree" "$program"; then fail "the installed program refers to $tree"; fi
-done
+if [ "$paths" != paths-allowed ]; then
+  for tree in "$source_dir" "$build_dir"; do
+    if grep -qF "$tree" "$program"; then fail "the installed program refers to $tree"; fi
+  done
+fi
 
 for size in 16 22 24 32 48 64 128 256; do
   icon="$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png"

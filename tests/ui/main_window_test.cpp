@@ -452,6 +452,26 @@ class MainWindowTest : public QObject {
     QCOMPARE(find<QWidget>("Label6")->font().pixelSize(), 10);
   }
 
+  void characterCount_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("count");
+    const QChar high(char16_t(0xD83D));
+    const QChar low(char16_t(0xDE00));
+    QTest::newRow("ascii") << QStringLiteral("175.5") << 5;
+    QTest::newRow("pair") << QString(high) + low + QStringLiteral("70") << 3;
+    QTest::newRow("lone high") << QString(high) + QStringLiteral("70") << 3;
+    QTest::newRow("lone low") << QString(low) + QStringLiteral("70") << 3;
+    QTest::newRow("split pair") << QString(high) + QStringLiteral("1") + low << 3;
+    QTest::newRow("reversed pair") << QString(low) + high << 2;
+    QTest::newRow("empty") << QString() << 0;
+  }
+
+  void characterCount() {
+    QFETCH(QString, text);
+    QFETCH(int, count);
+    QCOMPARE(bmi::ui::CharacterCount(text), qsizetype(count));
+  }
+
   void typingStopsAtFiveCharacters() {
     height()->setFocus();
     QTest::keyClicks(height(), QStringLiteral("175.25e1"));

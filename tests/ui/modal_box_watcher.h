@@ -1,15 +1,14 @@
-// Closes every modal message box as soon as it opens and remembers what it
+// Closes every message box as soon as it is shown and remembers what it
 // showed, so that tests can check message boxes without ever blocking.
 #ifndef BMI_TESTS_MODAL_BOX_WATCHER_H
 #define BMI_TESTS_MODAL_BOX_WATCHER_H
 
+#include <QAbstractButton>
 #include <QApplication>
-#include <QGuiApplication>
+#include <QEvent>
 #include <QMessageBox>
 #include <QObject>
-#include <QPushButton>
 #include <QRect>
-#include <QScreen>
 #include <QStringList>
 #include <QTimer>
 
@@ -25,11 +24,8 @@ struct SeenBox {
 
 class ModalBoxWatcher : public QObject {
  public:
-  ModalBoxWatcher() {
-    timer_.setInterval(5);
-    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { poll(); });
-    timer_.start();
-  }
+  ModalBoxWatcher() { qApp->installEventFilter(this); }
+  ~ModalBoxWatcher() override { qApp->removeEventFilter(this); }
 
   // Everything seen since the last call.
   QList<SeenBox> take() {
@@ -38,10 +34,20 @@ class ModalBoxWatcher : public QObject {
     return seen;
   }
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+        // Once shown the box has its final size and place; close it from its
+        // own event loop as soon as that loop runs.
+        QTimer::singleShot(0, box, [this, box] { record(box); });
+      }
+    }
+    return false;
+  }
+
  private:
-  void poll() {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr || !box->isVisible()) return;
+  void record(QMessageBox* box) {
     SeenBox seen{box->objectName(),
                  box->windowTitle(),
                  box->text(),
@@ -54,7 +60,6 @@ class ModalBoxWatcher : public QObject {
     box->done(QMessageBox::Ok);
   }
 
-  QTimer timer_;
   QList<SeenBox> seen_;
 };
 

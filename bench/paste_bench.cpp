@@ -1,0 +1,98 @@
+// A megabyte of digits pasted into an entry, then Calculate: the time from
+// the paste to the outcome on screen (a message for a number beyond range, a
+// result for one padded with leading zeros), on the offscreen platform.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+#include "application.h"
+#include "main_window.h"
+
+namespace {
+
+// Closes every message box as soon as it shows.
+class BoxCloser : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      if (auto* box = qobject_cast<QMessageBox*>(watched)) {
+        QTimer::singleShot(0, box, [this, box] {
+          ++closed;
+          box->done(QMessageBox::Ok);
+        });
+      }
+    }
+    return false;
+  }
+  int closed = 0;
+};
+
+void PasteAndCalculate(benchmark::State& state, const QString& pasted, bool expectResult) {
+  TForm1 form;
+  form.setUrlOpener([](const QUrl&) {});
+  form.show();
+  if (!QTest::qWaitForWindowExposed(&form)) state.SkipWithError("no window");
+  BoxCloser closer;
+  qApp->installEventFilter(&closer);
+  auto* weight = form.findChild<QLineEdit*>(QStringLiteral("Weight"));
+  auto* height = form.findChild<QLineEdit*>(QStringLiteral("Height"));
+  auto* button = form.findChild<QPushButton*>(QStringLiteral("btnCalculate"));
+  auto* bmi = form.findChild<QLabel*>(QStringLiteral("BMI"));
+  height->setText(QStringLiteral("180"));
+  QApplication::clipboard()->setText(pasted);
+
+  for (auto _ : state) {
+    state.PauseTiming();
+    weight->setText(QStringLiteral("1"));
+    bmi->clear();
+    weight->setFocus();
+    weight->selectAll();
+    const int closedBefore = closer.closed;
+    state.ResumeTiming();
+
+    QTest::keyClick(weight, Qt::Key_V, Qt::ControlModifier);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();  // the weight field repaints
+
+    state.PauseTiming();
+    const bool gotResult = !bmi->text().isEmpty();
+    const bool gotMessage = closer.closed == closedBefore + 1;
+    if (weight->text().size() != pasted.size() || gotResult != expectResult ||
+        gotMessage == expectResult) {
+      state.SkipWithError("unexpected outcome");
+      break;
+    }
+    state.ResumeTiming();
+  }
+  qApp->removeEventFilter(&closer);
+}
+
+void BM_PasteMegabyteBeyondRange(benchmark::State& state) {
+  PasteAndCalculate(state, QString(1'000'000, QLatin1Char('7')), false);
+}
+BENCHMARK(BM_PasteMegabyteBeyondRange)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_PasteMegabyteOfLeadingZeros(benchmark::State& state) {
+  PasteAndCalculate(state, QString(1'000'000, QLatin1Char('0')) + QStringLiteral("82.5"), true);
+}
+BENCHMARK(BM_PasteMegabyteOfLeadingZeros)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The decimal separator comes from the locale; this benchmark writes '.'.
+  qputenv("LC_ALL", "C");
+  bmi::ui::Application app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
