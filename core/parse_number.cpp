@@ -17,9 +17,11 @@ constexpr bool IsDigit(char c) noexcept {
 // on a halfway point, which one extra non-zero digit records.
 constexpr std::size_t kMaxSignificantDigits = 800;
 
-// An explicit exponent is read up to this magnitude; anything beyond it is out
-// of range whatever the digits are, and capping keeps the sums below in range.
-constexpr std::int64_t kExponentCap = 1'000'000'000;
+// An explicit exponent is read up to this magnitude. Beyond it the value is
+// out of range whatever the digits are, as long as the digit count is far
+// smaller, which it is for any text that fits in memory; the sums below stay
+// far from the int64 limits.
+constexpr std::int64_t kExponentCap = 1'000'000'000'000'000'000;
 
 // Decimal magnitudes (value < 10^n) beyond which no digits can help: above
 // 10^310 every value overflows a double, below 10^-330 every value is less
@@ -96,9 +98,8 @@ std::optional<double> ParseNumber(std::string_view text, char decimalSeparator) 
     }
     // No digits after the mark means an exponent of zero ("1e", "1e+").
     for (; p != end && IsDigit(*p); ++p) {
-      if (exponent < kExponentCap) exponent = exponent * 10 + (*p - '0');
+      exponent = exponent <= (kExponentCap - 9) / 10 ? exponent * 10 + (*p - '0') : kExponentCap;
     }
-    if (exponent > kExponentCap) exponent = kExponentCap;
     if (exponentNegative) exponent = -exponent;
   }
   while (p != end && *p == ' ') ++p;
