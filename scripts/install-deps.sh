@@ -9,7 +9,7 @@ packages_for() {
       libfontconfig-dev libbenchmark-dev ;;
     test) echo libgtest-dev fonts-liberation2 xvfb xauth xdotool x11-utils \
       dbus-daemon dbus-bin at-spi2-core python3-pyatspi \
-      desktop-file-utils appstream dpkg-dev binutils ;;
+      desktop-file-utils appstream dpkg-dev file binutils ;;
     run) echo fonts-liberation2 ;;
     bench) echo python3 xvfb xauth ;;
     screenshot) echo fonts-liberation2 xvfb xauth xdotool imagemagick ;;
