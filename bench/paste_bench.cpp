@@ -86,7 +86,15 @@ BENCHMARK(BM_PasteMegabyteOfLeadingZeros)->Unit(benchmark::kMillisecond)->Iterat
 
 }  // namespace
 
+// The offscreen platform warns once per message box shown; say nothing.
+QtMessageHandler defaultHandler = nullptr;
+void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message.contains(QLatin1String("propagateSizeHints"))) return;
+  defaultHandler(type, context, message);
+}
+
 int main(int argc, char** argv) {
+  defaultHandler = qInstallMessageHandler(QuietHandler);
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // The decimal separator comes from the locale; this benchmark writes '.'.
   qputenv("LC_ALL", "C");
