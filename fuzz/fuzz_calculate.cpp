@@ -33,10 +33,7 @@ using bmi::WeightStatus;
 using bmi::fuzz::Describe;
 using bmi::fuzz::Fail;
 using bmi::fuzz::Quote;
-
-bool SameBits(double a, double b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
+using bmi::fuzz::SameBits;
 
 std::string Setting(UnitSystem units, Gender gender, char separator) {
   return std::string(units == UnitSystem::Metric ? "metric" : "imperial") + ", " +

@@ -27,10 +27,7 @@ namespace {
 using bmi::fuzz::Describe;
 using bmi::fuzz::Fail;
 using bmi::fuzz::Quote;
-
-bool SameBits(double a, double b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
+using bmi::fuzz::SameBits;
 
 bool IsDigit(char c) {
   return c >= '0' && c <= '9';

@@ -18,10 +18,7 @@ namespace {
 using bmi::fuzz::Describe;
 using bmi::fuzz::Fail;
 using bmi::fuzz::Quote;
-
-bool SameBits(double a, double b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
+using bmi::fuzz::SameBits;
 
 void Check(std::string_view text, char separator) {
   const std::optional<double> got = bmi::ParseNumber(text, separator);

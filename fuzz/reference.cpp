@@ -331,4 +331,8 @@ void Fail(std::string_view property, std::string_view details) {
   std::abort();
 }
 
+bool SameBits(double a, double b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
 }  // namespace bmi::fuzz

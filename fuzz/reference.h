@@ -57,6 +57,9 @@ ReferenceBmiValue ReferenceBmi(double weight, double height, UnitSystem units);
 WeightStatus ReferenceClassify(double bmi, Gender gender);
 const char* ReferenceStatusName(WeightStatus status);
 
+// Bit for bit, so that -0 differs from +0 and NaNs compare by payload.
+bool SameBits(double a, double b);
+
 // Diagnostics: bytes with non-printables escaped, a double in decimal and hex.
 std::string Quote(std::string_view bytes);
 std::string Describe(double value);
