@@ -7,40 +7,21 @@
 #include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 #include <QtTest>
 
 #include "application.h"
 #include "main_window.h"
+#include "modal_box_watcher.h"
 
 namespace {
-
-// Closes every message box as soon as it shows.
-class BoxCloser : public QObject {
- public:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show) {
-      if (auto* box = qobject_cast<QMessageBox*>(watched)) {
-        QTimer::singleShot(0, box, [this, box] {
-          ++closed;
-          box->done(QMessageBox::Ok);
-        });
-      }
-    }
-    return false;
-  }
-  int closed = 0;
-};
 
 void PasteAndCalculate(benchmark::State& state, const QString& pasted, bool expectResult) {
   TForm1 form;
   form.setUrlOpener([](const QUrl&) {});
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) state.SkipWithError("no window");
-  BoxCloser closer;
-  qApp->installEventFilter(&closer);
+  ModalBoxWatcher boxes;
   auto* weight = form.findChild<QLineEdit*>(QStringLiteral("Weight"));
   auto* height = form.findChild<QLineEdit*>(QStringLiteral("Height"));
   auto* button = form.findChild<QPushButton*>(QStringLiteral("btnCalculate"));
@@ -54,7 +35,7 @@ void PasteAndCalculate(benchmark::State& state, const QString& pasted, bool expe
     bmi->clear();
     weight->setFocus();
     weight->selectAll();
-    const int closedBefore = closer.closed;
+    boxes.take();
     state.ResumeTiming();
 
     QTest::keyClick(weight, Qt::Key_V, Qt::ControlModifier);
@@ -63,7 +44,7 @@ void PasteAndCalculate(benchmark::State& state, const QString& pasted, bool expe
 
     state.PauseTiming();
     const bool gotResult = !bmi->text().isEmpty();
-    const bool gotMessage = closer.closed == closedBefore + 1;
+    const bool gotMessage = boxes.take().size() == 1;
     if (weight->text().size() != pasted.size() || gotResult != expectResult ||
         gotMessage == expectResult) {
       state.SkipWithError("unexpected outcome");
@@ -71,7 +52,6 @@ void PasteAndCalculate(benchmark::State& state, const QString& pasted, bool expe
     }
     state.ResumeTiming();
   }
-  qApp->removeEventFilter(&closer);
 }
 
 void BM_PasteMegabyteBeyondRange(benchmark::State& state) {

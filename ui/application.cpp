@@ -65,14 +65,10 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {
-  try {
-    return QApplication::notify(receiver, event);
-  } catch (const std::exception& error) {
-    ShowErrorReport(QString::fromUtf8(error.what()));
-  } catch (...) {
-    ShowErrorReport(QStringLiteral("Unknown error"));
-  }
-  return true;
+  // An event whose handler threw counts as handled: it was reported.
+  bool handled = true;
+  RunHandler([&] { handled = QApplication::notify(receiver, event); });
+  return handled;
 }
 
 }  // namespace bmi::ui

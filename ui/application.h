@@ -43,10 +43,10 @@ class Application : public QApplication {
 
  public:
   // Sets the title from the program's file name, the window icon, the
-  // window's font as everyone's, and Qt's
-  // built-in classic Windows style: the window is a fixed-pixel classic
-  // design (group captions on the frame line, bevelled panels), and that
-  // style draws it as designed whatever the desktop's own style would do.
+  // window's font as everyone's, and Qt's built-in classic Windows style:
+  // the window is a fixed-pixel classic design (group captions on the frame
+  // line, bevelled panels), and that style draws it as designed whatever the
+  // desktop's own style would do.
   Application(int& argc, char** argv);
 
   // Last line of defence behind RunHandler: an exception that leaves an
