@@ -46,10 +46,10 @@ fi
 echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
 apt_install() {
-  "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+  "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends "${missing[@]}"
 }
 # A fresh machine may have no package lists yet: update once and retry.
 if ! apt_install; then
-  "${as_root[@]}" apt-get update
+  "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=900 update
   apt_install
 fi
