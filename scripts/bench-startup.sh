@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh build bench run
-cmake --preset default >/dev/null
-cmake --build --preset default --target bmicalc_startup_probe bare_qt_probe
+cmake --preset bench >/dev/null
+cmake --build --preset bench --target bmicalc_startup_probe bare_qt_probe
 xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
-  python3 bench/startup.py build/default "${1:-60}"
+  python3 bench/startup.py build/bench "${1:-60}"

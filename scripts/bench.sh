@@ -3,11 +3,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh build run
-cmake --preset default >/dev/null
-cmake --build --preset default --target core_bench paste_bench
-out=build/default/core_bench.json
-build/default/bench/core_bench --benchmark_repetitions=5 \
+scripts/install-deps.sh build bench run
+cmake --preset bench >/dev/null
+cmake --build --preset bench --target core_bench paste_bench
+out=build/bench/core_bench.json
+build/bench/bench/core_bench --benchmark_repetitions=5 \
   --benchmark_report_aggregates_only=true \
   --benchmark_out="$out" --benchmark_out_format=json
 python3 - "$out" <<'PY'
@@ -23,4 +23,4 @@ print(f"Calculate per call:                     {runs['BM_Calculate']['real_time
 PY
 
 # A megabyte of digits pasted into an entry, then Calculate, in the window.
-build/default/bench/paste_bench
+build/bench/bench/paste_bench

@@ -6,12 +6,12 @@ set -euo pipefail
 packages_for() {
   case "$1" in
     build) echo cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev \
-      libfontconfig-dev libbenchmark-dev ;;
-    test) echo libgtest-dev fonts-liberation2 xvfb xauth xdotool x11-utils \
+      libfontconfig-dev ;;
+    test) echo libgtest-dev libbenchmark-dev fonts-liberation2 xvfb xauth xdotool x11-utils \
       dbus-daemon dbus-bin at-spi2-core python3-pyatspi \
       desktop-file-utils appstream dpkg-dev file binutils ;;
     run) echo fonts-liberation2 ;;
-    bench) echo python3 xvfb xauth ;;
+    bench) echo libbenchmark-dev python3 xvfb xauth ;;
     screenshot) echo fonts-liberation2 xvfb xauth xdotool imagemagick ;;
     images) echo librsvg2-bin ;;
     package) echo dpkg-dev file ;;

@@ -4,6 +4,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh build run
-cmake --preset default
-cmake --build --preset default --target bmicalc
-exec build/default/app/bmicalc
+cmake --preset release
+cmake --build --preset release --target bmicalc
+exec build/release/app/bmicalc

@@ -8,8 +8,8 @@ cd "$(dirname "$0")/.."
 scale="${1:-1}"
 output="${2:-docs/screenshot.png}"
 scripts/install-deps.sh build screenshot
-cmake --preset default >/dev/null
-cmake --build --preset default --target bmicalc
+cmake --preset release >/dev/null
+cmake --build --preset release --target bmicalc
 mkdir -p "$(dirname "$output")"
 
 if [ -z "${BMI_SCREENSHOT_DISPLAY_READY:-}" ]; then
@@ -19,7 +19,7 @@ if [ -z "${BMI_SCREENSHOT_DISPLAY_READY:-}" ]; then
     "$0" "$scale" "$output"
 fi
 
-QT_SCALE_FACTOR="$scale" build/default/app/bmicalc 2>/dev/null &
+QT_SCALE_FACTOR="$scale" build/release/app/bmicalc 2>/dev/null &
 app=$!
 trap 'kill $app 2>/dev/null || true' EXIT
 window=$(xdotool search --sync --onlyvisible --name '^Brenvo Body Mass Index calculator')
