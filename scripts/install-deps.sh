@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, and only those that are missing.
-# Usage: scripts/install-deps.sh GROUP... (build, test, run, bench, screenshot, images, package, fuzz)
+# Usage: scripts/install-deps.sh GROUP... (build, test, run, bench, screenshot, images, package, locales, fuzz)
 set -euo pipefail
 
 packages_for() {
@@ -15,6 +15,7 @@ packages_for() {
     screenshot) echo fonts-liberation2 xvfb xauth xdotool imagemagick ;;
     images) echo librsvg2-bin ;;
     package) echo dpkg-dev file ;;
+    locales) echo locales ;;
     fuzz) echo cmake ninja-build pkg-config clang libclang-rt-14-dev libgmp-dev ;;
     *) echo "unknown package group: $1" >&2; return 1 ;;
   esac
