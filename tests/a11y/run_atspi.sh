@@ -3,5 +3,11 @@
 # Usage: run_atspi.sh BMICALC
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../require_tools.sh"
+require_tools xvfb-run xauth Xvfb dbus-run-session /usr/bin/python3 /usr/libexec/at-spi-bus-launcher
+if ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
+  echo "FAIL: python3 cannot import pyatspi (scripts/install-deps.sh test installs python3-pyatspi)" >&2
+  exit 1
+fi
 exec xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
   dbus-run-session -- /usr/bin/python3 "$here/atspi_e2e.py" "$1"

@@ -2,6 +2,8 @@
 # Builds the Debian package and checks what it declares and contains.
 # Usage: deb_package.sh BUILD_DIR APP_ID OUTPUT_DIR
 set -euo pipefail
+source "$(dirname "$0")/../require_tools.sh"
+require_tools cpack dpkg-deb dpkg-shlibdeps file
 build_dir="$1" app_id="$2" out="$3"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 

@@ -7,6 +7,8 @@
 set -euo pipefail
 prefix="$1" app_id="$2" source_dir="$3" build_dir="$4" paths="${5:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../require_tools.sh"
+require_tools readelf od awk xvfb-run xauth Xvfb
 program="$prefix/bin/bmicalc"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 

@@ -3,6 +3,8 @@
 # title (Qt must not append an application name), a fixed size, the designed
 # position and the icon. Usage: window_on_x11.sh BMICALC (under xvfb-run).
 set -euo pipefail
+source "$(dirname "$0")/../require_tools.sh"
+require_tools xdotool xprop timeout
 program="$1"
 title_prefix='Brenvo Body Mass Index calculator :: '
 
