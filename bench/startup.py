@@ -1,51 +1,124 @@
-#!/usr/bin/env python3
-"""Start-up time and peak memory of bmicalc against a bare Qt program.
+#!/usr/bin/python3
+"""Start-up time and peak memory of bmicalc against two bare Qt programs.
 
-Runs both probes alternately on the current display, each until its window's
-first paint, and prints medians and ratios. Usage: startup.py BUILD_DIR [RUNS]
+Times each program from outside, as a user sees it: from spawning the process
+until its window's first frame shows on the X server. The X server reports
+the window being mapped; from then on a patch of the window's pixels is read
+back until it is no longer the black of the root window beneath (Qt leaves a
+new window's background unpainted, so the first pixels that show are its
+first frame). The process is then ended and its peak memory read.
+
+The yardsticks are a Qt window of the program's size, empty, and the same
+window showing one line of text in a QLabel. Runs are 0.3 s apart, so that
+the X server has finished with the previous client, and each round runs the
+three programs in a different order. Ratios are taken within each round and
+given as median and quartiles.
+
+Usage: startup.py BUILD_DIR [ROUNDS]   (on an X display without compositor)
 """
 import os
+import signal
 import statistics
 import subprocess
 import sys
 import time
 
+from Xlib import X, display, error
+
 build = sys.argv[1]
-runs = int(sys.argv[2]) if len(sys.argv) > 2 else 40
+rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 40
+PAUSE = 0.3  # seconds between runs
+PATCH = 16  # side of the square of pixels read back, in the window's middle
+
+conn = display.Display()
+root = conn.screen().root
+root.change_attributes(event_mask=X.SubstructureNotifyMask)
+conn.sync()
+
+
+def first_frame(argv):
+    """Runs argv until its window shows; returns (ms, peak MiB, window size)."""
+    while conn.pending_events():
+        conn.next_event()
+    spawned = time.monotonic_ns()
+    process = subprocess.Popen(argv, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    window = None
+    shown = None
+    while shown is None:
+        if time.monotonic_ns() - spawned > 10e9 or process.poll() is not None:
+            process.kill()
+            sys.exit(f"{argv[0]} showed no window")
+        while conn.pending_events():
+            event = conn.next_event()
+            if event.type == X.MapNotify and window is None:
+                window = event.window
+        if window is None:
+            time.sleep(0.0002)
+            continue
+        try:
+            size = window.get_geometry()
+            patch = window.get_image((size.width - PATCH) // 2, (size.height - PATCH) // 2,
+                                     PATCH, PATCH, X.ZPixmap, 0x00FFFFFF)
+        except error.XError:  # gone while we looked
+            continue
+        if any(patch.data):
+            shown = time.monotonic_ns()
+    process.send_signal(signal.SIGTERM)
+    _, _, usage = os.wait4(process.pid, 0)
+    return (shown - spawned) / 1e6, usage.ru_maxrss / 1024, (size.width, size.height)
+
+
+def quartiles(values):
+    q1, q2, q3 = statistics.quantiles(values, n=4, method="inclusive")
+    return q1, q2, q3
+
+
+program = os.path.join(build, "app", "bmicalc")
+yardstick = os.path.join(build, "bench", "qt_yardstick")
+# The program's own window decides the yardsticks' size (and warms caches).
+_, _, (width, height) = first_frame([program])
+time.sleep(PAUSE)
 programs = {
-    "bmicalc": os.path.join(build, "bench", "bmicalc_startup_probe"),
-    "bare Qt": os.path.join(build, "bench", "bare_qt_probe"),
+    "bmicalc": [program],
+    "empty Qt": [yardstick, "empty", str(width), str(height)],
+    "label Qt": [yardstick, "label", str(width), str(height)],
 }
+for argv in programs.values():  # one warm-up each
+    first_frame(argv)
+    time.sleep(PAUSE)
 
-
-def run_once(path):
-    env = dict(os.environ, BMI_BENCH_SPAWNED_NS=str(time.monotonic_ns()))
-    process = subprocess.Popen([path], env=env, stdout=subprocess.PIPE,
-                               stderr=subprocess.DEVNULL)
-    output = process.stdout.read().decode()
-    _, status, usage = os.wait4(process.pid, 0)
-    if status != 0 or "first-paint-ns" not in output:
-        sys.exit(f"{path} did not paint a window (status {status})")
-    nanoseconds = int(output.split()[-1])
-    return nanoseconds / 1e6, usage.ru_maxrss / 1024  # ms, MiB
-
-
-results = {name: {"ms": [], "mib": []} for name in programs}
-for name, path in programs.items():  # warm the caches once
-    run_once(path)
-for _ in range(runs):
-    for name, path in programs.items():
-        ms, mib = run_once(path)
+names = list(programs)
+results = {name: {"ms": [], "mib": []} for name in names}
+for round_number in range(rounds):
+    # Every order of the three comes up in turn, so none is always first.
+    shift = round_number % len(names)
+    order = names[shift:] + names[:shift]
+    if round_number // len(names) % 2:
+        order.reverse()
+    for name in order:
+        ms, mib, _ = first_frame(programs[name])
         results[name]["ms"].append(ms)
         results[name]["mib"].append(mib)
+        time.sleep(PAUSE)
 
-print(f"{runs} runs each, alternating, on display {os.environ.get('DISPLAY')}")
-print(f"{'program':<10} {'first paint ms: median':>23} {'min':>6} {'p90':>6} {'peak RSS MiB (median)':>22}")
-for name in programs:
-    ms = sorted(results[name]["ms"])
-    print(f"{name:<10} {statistics.median(ms):>23.1f} {ms[0]:>6.1f} {ms[int(len(ms) * 0.9)]:>6.1f} "
-          f"{statistics.median(results[name]['mib']):>22.1f}")
-time_ratio = statistics.median(results["bmicalc"]["ms"]) / statistics.median(results["bare Qt"]["ms"])
-memory_ratio = statistics.median(results["bmicalc"]["mib"]) / statistics.median(results["bare Qt"]["mib"])
-print(f"\nstart-up time ratio: {time_ratio:.3f} (target <= 1.10)")
-print(f"peak memory ratio:   {memory_ratio:.3f} (target <= 1.15)")
+print(f"{rounds} rounds, {PAUSE} s between runs, order rotating, window {width}x{height}, "
+      f"display {os.environ.get('DISPLAY')}")
+print(f"{'program':<10} {'first frame ms: median':>23} {'q1':>6} {'q3':>6} {'min':>6} "
+      f"{'peak RSS MiB':>13}")
+for name in names:
+    q1, q2, q3 = quartiles(results[name]["ms"])
+    print(f"{name:<10} {q2:>23.1f} {q1:>6.1f} {q3:>6.1f} {min(results[name]['ms']):>6.1f} "
+          f"{statistics.median(results[name]['mib']):>13.1f}")
+
+print("\nbmicalc against each yardstick, per round: median (quartiles)")
+targets = {"empty Qt": (1.10, 1.15), "label Qt": (None, None)}
+for name in ("empty Qt", "label Qt"):
+    times = [a / b for a, b in zip(results["bmicalc"]["ms"], results[name]["ms"])]
+    memory = [a / b for a, b in zip(results["bmicalc"]["mib"], results[name]["mib"])]
+    time_target, memory_target = targets[name]
+    t1, t2, t3 = quartiles(times)
+    m1, m2, m3 = quartiles(memory)
+    print(f"  {name}: start-up time {t2:.3f} ({t1:.3f}-{t3:.3f})"
+          + (f" target <= {time_target:.2f}" if time_target else "")
+          + f", peak memory {m2:.3f} ({m1:.3f}-{m3:.3f})"
+          + (f" target <= {memory_target:.2f}" if memory_target else ""))

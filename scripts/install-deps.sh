@@ -11,7 +11,7 @@ packages_for() {
       dbus-daemon dbus-bin at-spi2-core python3-pyatspi \
       desktop-file-utils appstream dpkg-dev file binutils ;;
     run) echo fonts-liberation2 ;;
-    bench) echo libbenchmark-dev python3 xvfb xauth ;;
+    bench) echo libbenchmark-dev python3 python3-xlib xvfb xauth ;;
     screenshot) echo fonts-liberation2 xvfb xauth xdotool imagemagick ;;
     images) echo librsvg2-bin ;;
     package) echo dpkg-dev file ;;
