@@ -62,8 +62,9 @@ const char* StatusText(WeightStatus status) noexcept;
 // so arbitrarily long texts are read in linear time and rounded correctly.
 std::optional<double> ParseNumber(std::string_view text, char decimalSeparator);
 
-// General format at 15 significant digits, trailing zeros dropped; fixed
-// notation for decimal exponents -3..15, otherwise d.dddE[-]n. With '.':
+// The value rounded to 15 significant digits, trailing zeros dropped: in
+// fixed notation when 1e-4 <= |rounded| < 1e15, otherwise as d.dddE[-]n
+// (so 999999999999999.9 rounds up to "1E15"). With '.':
 //   22.857142857142858 -> "22.8571428571429"   10000 -> "10000"
 //   0.0001 -> "0.0001"   0.00001234 -> "1.234E-5"   1e15 -> "1E15"
 //   -5 -> "-5"   0 and -0 -> "0"   inf -> "INF"   NaN -> "NAN"

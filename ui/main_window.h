@@ -23,7 +23,9 @@ class TForm1 : public QWidget, private Ui::TForm1 {
   // Judges one typed character for Height or Weight; sets Key to 0 to
   // discard it.
   void WeightKeyPress(QObject* Sender, char& Key);
+  // The contact address (label Label9) clicked: opens a mailto: URL to it.
   void amazonLBLClick(QObject* Sender);
+  // The retailer link clicked: opens the retailer's site with the maker's tag.
   void amazonLNKClick(QObject* Sender);
 
   // Where the links' URLs go; the desktop's URL opener unless replaced.
