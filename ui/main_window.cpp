@@ -69,6 +69,9 @@ TForm1::TForm1(QWidget* parent)
   Label12->setText(Label12->text().arg(QString::fromUtf8(bmi::config::RetailerName)));
 
   applyFonts();
+  for (QWidget* text : std::initializer_list<QWidget*>{Label5, Label8, GroupBox1, Label9}) {
+    designColours_.emplace_back(text, text->palette().color(QPalette::WindowText));
+  }
   applyColours();
   sizeLabelsToText();
   placeContactAddress();
@@ -139,16 +142,24 @@ void TForm1::applyFonts() {
 void TForm1::applyColours() {
   // System colours follow the desktop's palette: the hyperlink colour for
   // the retailer link, the window text colour for the two captions inside
-  // the green results group.
-  const QPalette system = QApplication::palette();
+  // the green results group. The design's own colours stay exact on a light
+  // palette and are made readable on a dark one, as is a theme's link
+  // colour that is too dark for its own window.
+  const QPalette system = palette();
+  const auto setTextColour = [](QWidget* text, const QColor& colour) {
+    QPalette p = text->palette();
+    p.setColor(QPalette::WindowText, colour);
+    text->setPalette(p);
+  };
   for (QLabel* label : {Label3, Label4}) {
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, system.color(QPalette::WindowText));
-    label->setPalette(p);
+    setTextColour(label, system.color(QPalette::WindowText));
   }
-  QPalette link = amazonLNK->palette();
-  link.setColor(QPalette::WindowText, system.color(QPalette::Link));
-  amazonLNK->setPalette(link);
+  setTextColour(amazonLNK, bmi::ui::ThemedTextColour(system.color(QPalette::Link), system));
+  for (const auto& [text, design] : designColours_) {
+    setTextColour(text, bmi::ui::ThemedTextColour(design, system));
+  }
+  const QPalette indicators = bmi::ui::ThemedIndicatorPalette(system);
+  for (QRadioButton* radio : findChildren<QRadioButton*>()) radio->setPalette(indicators);
 }
 
 void TForm1::sizeLabelsToText() {
@@ -230,5 +241,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm1::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LocaleChange) readDecimalSeparator();
+  // Desktops switch between light and dark themes while programs run.
+  if (event->type() == QEvent::PaletteChange) applyColours();
   QWidget::changeEvent(event);
 }

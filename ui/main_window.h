@@ -6,6 +6,8 @@
 #include <QLocale>
 #include <QWidget>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "links.h"
 #include "ui_main_window.h"
@@ -56,6 +58,8 @@ class TForm1 : public QWidget, private Ui::TForm1 {
   void placeContactAddress();
   void readDecimalSeparator();
 
+  // The texts with a colour of their own in the form, and that colour.
+  std::vector<std::pair<QWidget*, QColor>> designColours_;
   bmi::ui::UrlOpener openUrl_;
   std::function<QLocale()> localeSource_;
   char decimalSeparator_ = '.';
