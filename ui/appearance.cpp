@@ -98,7 +98,8 @@ QColor FromLinear(const Triple& rgb) {
 // The colour of lightness L, hue (a, b) and as much of the chroma as fits in
 // sRGB at that lightness.
 QColor AtLightness(double lightness, double a, double b) {
-  if (InGamut(OklabToLinear({lightness, a, b}))) return FromLinear(OklabToLinear({lightness, a, b}));
+  const Triple full = OklabToLinear({lightness, a, b});
+  if (InGamut(full)) return FromLinear(full);
   double low = 0.0;
   double high = 1.0;
   for (int i = 0; i < 30; ++i) {
@@ -160,8 +161,8 @@ QPalette ThemedIndicatorPalette(const QPalette& palette) {
   // desktop's palette.
   QPalette themed;
   themed.setResolveMask(0);
-  for (const QPalette::ColorRole role : {QPalette::Light, QPalette::Midlight, QPalette::Mid,
-                                         QPalette::Dark, QPalette::Shadow}) {
+  for (const QPalette::ColorRole role :
+       {QPalette::Light, QPalette::Midlight, QPalette::Mid, QPalette::Dark, QPalette::Shadow}) {
     for (const QPalette::ColorGroup group :
          {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
       const QColor colour = palette.color(group, role);

@@ -50,34 +50,34 @@ QPalette PaletteOf(const Roles& roles) {
 // QT_QPA_PLATFORMTHEME=gtk3 with GTK_THEME=Adwaita and Adwaita:dark, and
 // XDG_CURRENT_DESKTOP=KDE with the Breeze Dark colour scheme in kdeglobals.
 const Roles kAdwaitaLight = {
-    {QPalette::WindowText, "#000000"}, {QPalette::Button, "#efefef"},
-    {QPalette::Light, "#ffffff"},      {QPalette::Midlight, "#cacaca"},
-    {QPalette::Dark, "#9f9f9f"},       {QPalette::Mid, "#b8b8b8"},
-    {QPalette::Text, "#000000"},       {QPalette::BrightText, "#ffffff"},
-    {QPalette::ButtonText, "#000000"}, {QPalette::Base, "#ffffff"},
-    {QPalette::Window, "#efefef"},     {QPalette::Shadow, "#767676"},
-    {QPalette::Highlight, "#308cc6"},  {QPalette::HighlightedText, "#ffffff"},
-    {QPalette::Link, "#0000ff"},       {QPalette::LinkVisited, "#ff00ff"},
+    {QPalette::WindowText, "#000000"},   {QPalette::Button, "#efefef"},
+    {QPalette::Light, "#ffffff"},        {QPalette::Midlight, "#cacaca"},
+    {QPalette::Dark, "#9f9f9f"},         {QPalette::Mid, "#b8b8b8"},
+    {QPalette::Text, "#000000"},         {QPalette::BrightText, "#ffffff"},
+    {QPalette::ButtonText, "#000000"},   {QPalette::Base, "#ffffff"},
+    {QPalette::Window, "#efefef"},       {QPalette::Shadow, "#767676"},
+    {QPalette::Highlight, "#308cc6"},    {QPalette::HighlightedText, "#ffffff"},
+    {QPalette::Link, "#0000ff"},         {QPalette::LinkVisited, "#ff00ff"},
     {QPalette::AlternateBase, "#f7f7f7"}};
 const Roles kAdwaitaDark = {
-    {QPalette::WindowText, "#f0f0f0"}, {QPalette::Button, "#323232"},
-    {QPalette::Light, "#4b4b4b"},      {QPalette::Midlight, "#2a2a2a"},
-    {QPalette::Dark, "#212121"},       {QPalette::Mid, "#262626"},
-    {QPalette::Text, "#f0f0f0"},       {QPalette::BrightText, "#4b4b4b"},
-    {QPalette::ButtonText, "#f0f0f0"}, {QPalette::Base, "#242424"},
-    {QPalette::Window, "#323232"},     {QPalette::Shadow, "#191919"},
-    {QPalette::Highlight, "#308cc6"},  {QPalette::HighlightedText, "#f0f0f0"},
-    {QPalette::Link, "#308cc6"},       {QPalette::LinkVisited, "#ff00ff"},
+    {QPalette::WindowText, "#f0f0f0"},   {QPalette::Button, "#323232"},
+    {QPalette::Light, "#4b4b4b"},        {QPalette::Midlight, "#2a2a2a"},
+    {QPalette::Dark, "#212121"},         {QPalette::Mid, "#262626"},
+    {QPalette::Text, "#f0f0f0"},         {QPalette::BrightText, "#4b4b4b"},
+    {QPalette::ButtonText, "#f0f0f0"},   {QPalette::Base, "#242424"},
+    {QPalette::Window, "#323232"},       {QPalette::Shadow, "#191919"},
+    {QPalette::Highlight, "#308cc6"},    {QPalette::HighlightedText, "#f0f0f0"},
+    {QPalette::Link, "#308cc6"},         {QPalette::LinkVisited, "#ff00ff"},
     {QPalette::AlternateBase, "#2b2b2b"}};
 const Roles kBreezeDark = {
-    {QPalette::WindowText, "#eff0f1"}, {QPalette::Button, "#31363b"},
-    {QPalette::Light, "#181b1d"},      {QPalette::Midlight, "#25292c"},
-    {QPalette::Dark, "#626c76"},       {QPalette::Mid, "#41484e"},
-    {QPalette::Text, "#eff0f1"},       {QPalette::BrightText, "#ffffff"},
-    {QPalette::ButtonText, "#eff0f1"}, {QPalette::Base, "#232629"},
-    {QPalette::Window, "#31363b"},     {QPalette::Shadow, "#000000"},
-    {QPalette::Highlight, "#3daee9"},  {QPalette::HighlightedText, "#eff0f1"},
-    {QPalette::Link, "#1d99f3"},       {QPalette::LinkVisited, "#9b59b6"},
+    {QPalette::WindowText, "#eff0f1"},   {QPalette::Button, "#31363b"},
+    {QPalette::Light, "#181b1d"},        {QPalette::Midlight, "#25292c"},
+    {QPalette::Dark, "#626c76"},         {QPalette::Mid, "#41484e"},
+    {QPalette::Text, "#eff0f1"},         {QPalette::BrightText, "#ffffff"},
+    {QPalette::ButtonText, "#eff0f1"},   {QPalette::Base, "#232629"},
+    {QPalette::Window, "#31363b"},       {QPalette::Shadow, "#000000"},
+    {QPalette::Highlight, "#3daee9"},    {QPalette::HighlightedText, "#eff0f1"},
+    {QPalette::Link, "#1d99f3"},         {QPalette::LinkVisited, "#9b59b6"},
     {QPalette::AlternateBase, "#232629"}};
 
 // What one piece of the window shows: the colour most of its pixels have
@@ -102,7 +102,8 @@ Sample Measure(const QImage& shot, const QRect& area, const QString& what) {
   }
   QRgb ink = background;
   for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
-    if (Contrast(QColor(it.key()), QColor(background)) > Contrast(QColor(ink), QColor(background))) {
+    if (Contrast(QColor(it.key()), QColor(background)) >
+        Contrast(QColor(ink), QColor(background))) {
       ink = it.key();
     }
   }
@@ -192,7 +193,8 @@ class PaletteTest : public QObject {
       option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
       const QRect title = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
                                                          QStyle::SC_GroupBoxLabel, group);
-      samples << Measure(shot, inForm(group, title), group->objectName() + QStringLiteral(" title"));
+      samples << Measure(shot, inForm(group, title),
+                         group->objectName() + QStringLiteral(" title"));
     }
     for (QRadioButton* radio : form_->findChildren<QRadioButton*>()) {
       QStyleOptionButton option;
