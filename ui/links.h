@@ -22,8 +22,12 @@ QUrl ContactMailUrl(const QString& contactAddress);
 QUrl ReferralUrl(const QString& retailerHost, const QString& associateTag);
 
 // Hands a URL to whatever opens it (the desktop's URL opener by default).
-// Must return at once; failures are not reported.
+// Must return at once.
 using UrlOpener = std::function<void(const QUrl&)>;
+
+// Hands the URL to the desktop's opener, xdg-open, and returns while it runs.
+// When the opener cannot be started or reports failure, a message box says
+// the link could not be opened and shows the address for copying.
 UrlOpener DesktopUrlOpener();
 
 }  // namespace bmi::ui
