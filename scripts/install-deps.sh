@@ -12,7 +12,7 @@ packages_for() {
       desktop-file-utils appstream dpkg-dev file binutils ;;
     run) echo fonts-liberation2 ;;
     bench) echo libbenchmark-dev python3 python3-xlib xvfb xauth ;;
-    screenshot) echo fonts-liberation2 xvfb xauth xdotool imagemagick ;;
+    screenshot) echo fonts-liberation2 xvfb xauth xdotool imagemagick qt6-gtk-platformtheme ;;
     images) echo librsvg2-bin ;;
     package) echo dpkg-dev file ;;
     locales) echo locales ;;

@@ -1,12 +1,21 @@
 #!/usr/bin/env bash
 # Takes a screenshot of the real program with a calculated result, on a
 # private Xvfb display, typing and clicking as a person would.
-# Usage: scripts/screenshot.sh [SCALE] [OUTPUT]   (defaults: 1, docs/screenshot.png)
+# Usage: scripts/screenshot.sh [SCALE] [OUTPUT] [THEME]
+#   (defaults: 1, docs/screenshot.png, light)
+# THEME is the desktop palette the program takes: light (Qt's own),
+# adwaita-dark (GNOME's dark theme, GTK_THEME=Adwaita:dark through Qt's GTK
+# platform theme) or breeze-dark (KDE Plasma's Breeze Dark colour scheme).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scale="${1:-1}"
 output="${2:-docs/screenshot.png}"
+theme="${3:-light}"
+case "$theme" in
+  light | adwaita-dark | breeze-dark) ;;
+  *) echo "unknown theme: $theme (light, adwaita-dark or breeze-dark)" >&2; exit 2 ;;
+esac
 scripts/install-deps.sh build screenshot
 cmake --preset release >/dev/null
 cmake --build --preset release --target bmicalc
@@ -16,12 +25,23 @@ if [ -z "${BMI_SCREENSHOT_DISPLAY_READY:-}" ]; then
   export BMI_SCREENSHOT_DISPLAY_READY=1
   # Room for the window at its designed place, whatever the scale.
   exec xvfb-run --auto-servernum --server-args="-screen 0 $((1280 * scale))x$((1024 * scale))x24" \
-    "$0" "$scale" "$output"
+    "$0" "$scale" "$output" "$theme"
 fi
+
+config=$(mktemp -d)
+case "$theme" in
+  adwaita-dark)
+    export QT_QPA_PLATFORMTHEME=gtk3 GTK_THEME=Adwaita:dark ;;
+  breeze-dark)
+    # Qt reads a KDE session's colours from kdeglobals.
+    cp scripts/breeze-dark.kdeglobals "$config/kdeglobals"
+    export XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5 XDG_CONFIG_HOME="$config"
+    unset QT_QPA_PLATFORMTHEME ;;
+esac
 
 QT_SCALE_FACTOR="$scale" build/release/app/bmicalc 2>/dev/null &
 app=$!
-trap 'kill $app 2>/dev/null || true' EXIT
+trap 'kill $app 2>/dev/null || true; rm -rf "$config"' EXIT
 window=$(xdotool search --sync --onlyvisible --name '^Brenvo Body Mass Index calculator')
 sleep 0.5
 xdotool windowfocus --sync "$window"
