@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
-#include <QStyleOptionGroupBox>
 #include <QUrlQuery>
 #include <QtTest>
 #include <memory>
@@ -19,6 +18,7 @@
 
 #include "application.h"
 #include "build_config.h"
+#include "group_title.h"
 #include "key_filter.h"
 #include "main_window.h"
 #include "modal_box_watcher.h"
@@ -739,12 +739,7 @@ class MainWindowTest : public QObject {
         }
       }
       if (auto* group = qobject_cast<QGroupBox*>(w)) {
-        QStyleOptionGroupBox option;
-        option.initFrom(group);
-        option.text = group->title();
-        option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-        const QRect title = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
-                                                           QStyle::SC_GroupBoxLabel, group);
+        const QRect title = GroupTitleRect(group);
         if (title.width() < group->fontMetrics().horizontalAdvance(group->title()) ||
             !group->rect().contains(title)) {
           problems << name(w) + QStringLiteral(" cuts its title off");

@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
-#include <QStyleOptionGroupBox>
 #include <QtTest>
 #include <array>
 #include <cmath>
@@ -16,6 +15,7 @@
 #include <utility>
 
 #include "application.h"
+#include "group_title.h"
 #include "main_window.h"
 
 namespace {
@@ -187,13 +187,7 @@ class PaletteTest : public QObject {
                          field->objectName());
     }
     for (QGroupBox* group : form_->findChildren<QGroupBox*>()) {
-      QStyleOptionGroupBox option;
-      option.initFrom(group);
-      option.text = group->title();
-      option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
-      const QRect title = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
-                                                         QStyle::SC_GroupBoxLabel, group);
-      samples << Measure(shot, inForm(group, title),
+      samples << Measure(shot, inForm(group, GroupTitleRect(group)),
                          group->objectName() + QStringLiteral(" title"));
     }
     for (QRadioButton* radio : form_->findChildren<QRadioButton*>()) {
