@@ -216,12 +216,11 @@ class PaletteTest : public QObject {
         .arg(s.contrast(), 0, 'f', 2);
   }
 
- private slots:
-  void init() {
+  // A new window with something in every text: a result and both entries.
+  void openWindow() {
     form_ = std::make_unique<TForm1>();
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    // Something in every text: a result and both entries.
     for (auto [name, text] : {std::pair{"Height", "175"}, std::pair{"Weight", "50"}}) {
       find<QLineEdit>(name)->setFocus();
       QTest::keyClicks(find<QLineEdit>(name), QString::fromLatin1(text));
@@ -230,26 +229,36 @@ class PaletteTest : public QObject {
     QCOMPARE(find<QLabel>("Wstatus")->text(), QStringLiteral("Underweight"));
   }
 
+ private slots:
   void cleanup() { form_.reset(); }
 
   void coloursFollowTheDesktopPalette_data() {
     QTest::addColumn<QPalette>("light");
     QTest::addColumn<QPalette>("dark");
+    QTest::addColumn<bool>("startDark");
     const QPalette startUp = QApplication::palette();
-    QTest::newRow("GTK Adwaita dark") << PaletteOf(kAdwaitaLight) << PaletteOf(kAdwaitaDark);
-    QTest::newRow("KDE Breeze Dark") << startUp << PaletteOf(kBreezeDark);
+    const QPalette adwaitaLight = PaletteOf(kAdwaitaLight);
+    QTest::newRow("GTK Adwaita dark") << adwaitaLight << PaletteOf(kAdwaitaDark) << false;
+    QTest::newRow("KDE Breeze Dark") << startUp << PaletteOf(kBreezeDark) << false;
+    QTest::newRow("started under Adwaita dark") << adwaitaLight << PaletteOf(kAdwaitaDark) << true;
   }
 
-  // The window is open while the desktop turns dark and light again, as
-  // when the user switches themes.
+  // The window opens under a light palette and is still open while the
+  // desktop turns dark and light again, as when the user switches themes;
+  // or it opens under a dark palette.
   void coloursFollowTheDesktopPalette() {
     QFETCH(QPalette, light);
     QFETCH(QPalette, dark);
+    QFETCH(bool, startDark);
     PaletteGuard guard;
-    SwitchPalette(light);
-    checkDesignColours();
+    SwitchPalette(startDark ? dark : light);
+    openWindow();
     if (QTest::currentTestFailed()) return;
-    SwitchPalette(dark);
+    if (!startDark) {
+      checkDesignColours();
+      if (QTest::currentTestFailed()) return;
+      SwitchPalette(dark);
+    }
     checkReadable();
     if (QTest::currentTestFailed()) return;
     SwitchPalette(light);
