@@ -3,6 +3,7 @@
 #include "appearance.h"
 #include "build_config.h"
 #include "click_label.h"
+#include "fixed_size_guard.h"
 
 #include <QFileInfo>
 #include <QFont>
@@ -62,6 +63,8 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   // Message boxes match the window, and no other font is ever loaded.
   setFont(WindowFont());
   ClickLabel::registerAccessibility();
+  // The window and the message boxes are fixed: no desktop request resizes them.
+  installEventFilter(new FixedSizeGuard(this));
 }
 
 bool Application::notify(QObject* receiver, QEvent* event) {

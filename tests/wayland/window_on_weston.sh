@@ -1,0 +1,161 @@
+#!/usr/bin/env bash
+# The real program as a native Wayland client of Weston, with Qt's own title
+# bar: every title-bar and compositor request that could resize the fixed
+# window (the maximise button, a double click on the title, Weston's maximise
+# and full-screen shortcuts), on the window and on a message box. The program
+# must keep running, keep its size and keep what was typed.
+# Usage: window_on_weston.sh BMICALC (under xvfb-run: Weston shows its output
+# as an X window, and xdotool drives Weston's keyboard and mouse through it).
+set -euo pipefail
+program="$1"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+runtime=$(mktemp -d)
+chmod 700 "$runtime"
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$runtime"
+}
+trap cleanup EXIT
+
+# A black desktop without panel, animations or on-screen keyboard, so that
+# every pixel that is not black belongs to a client window.
+cat >"$runtime/weston.ini" <<'EOF'
+[core]
+idle-time=0
+[shell]
+background-color=0xff000000
+panel-position=none
+locking=false
+animation=none
+close-animation=none
+startup-animation=none
+[input-method]
+path=
+EOF
+output_width=800 output_height=600
+# Two outputs: Weston opens a window on the output under the pointer, so the
+# program opens on the first and, with the pointer moved there, its message
+# box on the second, each alone on a black output where it is easy to find.
+XDG_RUNTIME_DIR="$runtime" weston --backend=x11-backend.so --use-pixman --output-count=2 \
+  --width=$output_width --height=$output_height --socket=wayland-test \
+  --config="$runtime/weston.ini" >"$runtime/weston.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do [ -S "$runtime/wayland-test" ] && break; sleep 0.1; done
+[ -S "$runtime/wayland-test" ] || { cat "$runtime/weston.log" >&2; fail "Weston did not start"; }
+weston_output() {  # NUMBER: the X window that shows that output
+  local window
+  for _ in $(seq 100); do
+    window=$(xwininfo -root -children | awk -v name="\"Weston Compositor - screen$1\":" '$2 " " $3 " " $4 " " $5 == name { print $1 }')
+    [ -n "$window" ] && { echo "$window"; return; }
+    sleep 0.2
+  done
+  cat "$runtime/weston.log" >&2
+  fail "Weston shows no output $1"
+}
+first=$(weston_output 0)
+second=$(weston_output 1)
+# Side by side on the X screen, as they are side by side in Weston.
+xdotool windowmove "$first" 0 0 windowmove "$second" $((output_width + 10)) 0
+
+# Weston draws its own pointer into the output: park it in a far corner,
+# where nothing of it is left inside the part that is looked at.
+park_pointer() {  # OUTPUT
+  xdotool mousemove --window "$1" $((output_width - 1)) $((output_height - 1))
+  sleep 0.5
+}
+shot() {  # OUTPUT FILE
+  import -window "$1" -crop $((output_width - 8))x$((output_height - 8))+0+0 +repage "$2"
+}
+# The rectangle of everything that is not background: "W H X Y".
+bounds() { convert "$1" -quiet -trim -format '%w %h %X %Y\n' info:- | tr -d +; }
+same_pixels() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
+alive() { kill -0 "$app" 2>/dev/null || fail "the program ended: $(cat "$runtime/app.log")"; }
+
+park_pointer "$first"
+env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-test QT_QPA_PLATFORM=wayland \
+  "$program" >"$runtime/app.log" 2>&1 &
+app=$!
+pids+=($app)
+
+# Qt's title bar adds 3 pixels left, right and below and 30 above the
+# 429 x 355 window; its buttons are 18 pixels wide, 5 apart, 8 from the
+# right edge, centred in the title bar.
+frame="435 388"
+maximise_from_right=40 title_y=15
+for _ in $(seq 60); do
+  shot "$first" "$runtime/start.png"
+  [ "$(bounds "$runtime/start.png" | cut -d' ' -f1,2)" = "$frame" ] && break
+  alive
+  sleep 0.5
+done
+read -r _ _ x y < <(bounds "$runtime/start.png")
+[ "$(bounds "$runtime/start.png" | cut -d' ' -f1,2)" = "$frame" ] ||
+  fail "the window is not $frame: $(bounds "$runtime/start.png")"
+
+# Focus starts in Height. Type there, then Tab to the Calculate button so
+# that no text cursor blinks in the pictures compared below.
+xdotool key Tab Tab Tab
+park_pointer "$first"
+shot "$first" "$runtime/empty.png"
+xdotool key shift+Tab shift+Tab shift+Tab
+xdotool type --delay 50 175
+xdotool key Tab Tab Tab
+park_pointer "$first"
+shot "$first" "$runtime/typed.png"
+same_pixels "$runtime/empty.png" "$runtime/typed.png" && fail "the typed text did not arrive"
+
+# Every request that could resize a window.
+resize_requests() {  # OUTPUT X Y W: where the window's frame is
+  local output=$1 left=$2 top=$3 width=$4
+  xdotool mousemove --window "$output" $((left + width - maximise_from_right)) $((top + title_y)) \
+    click 1
+  sleep 1
+  alive
+  xdotool mousemove --window "$output" $((left + width / 3)) $((top + title_y)) \
+    click --repeat 2 --delay 80 1
+  sleep 1
+  xdotool key super+shift+m
+  sleep 1
+  alive
+  xdotool key super+shift+f
+  sleep 1
+  alive
+}
+check_window() {  # what was done
+  park_pointer "$first"
+  shot "$first" "$runtime/after.png"
+  alive
+  local now
+  now=$(bounds "$runtime/after.png")
+  [ "$now" = "$frame $x $y" ] || fail "after $1 the window is $now, not $frame $x $y"
+  same_pixels "$runtime/typed.png" "$runtime/after.png" ||
+    fail "after $1 the window does not show what it showed before"
+}
+
+resize_requests "$first" "$x" "$y" 435
+check_window "the requests on the window"
+
+# A message box (Calculate without a weight), the same requests on it, then
+# OK: message boxes are fixed as well.
+park_pointer "$second"
+xdotool key space
+for _ in $(seq 20); do
+  sleep 0.5
+  shot "$second" "$runtime/box.png"
+  [ "$(bounds "$runtime/box.png" | cut -d' ' -f1)" -gt 1 ] && break
+done
+read -r bw bh bx by < <(bounds "$runtime/box.png")
+[ "$bw" -gt 100 ] || fail "no message box appeared"
+resize_requests "$second" "$bx" "$by" "$bw"
+park_pointer "$second"
+shot "$second" "$runtime/box-after.png"
+[ "$(bounds "$runtime/box-after.png")" = "$bw $bh $bx $by" ] ||
+  fail "after the requests the message box is $(bounds "$runtime/box-after.png"), not $bw $bh $bx $by"
+xdotool key Return
+sleep 1
+check_window "the requests on a message box"
+echo "the window stayed $frame with its text through maximise and full-screen requests"

@@ -1,0 +1,48 @@
+#include "fixed_size_guard.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QWidget>
+#include <QWindow>
+
+namespace bmi::ui {
+
+namespace {
+
+constexpr Qt::WindowStates kSizeChangingStates = Qt::WindowMaximized | Qt::WindowFullScreen;
+// Set on a window while its painting is held.
+constexpr char kPaintingHeld[] = "bmiPaintingHeld";
+
+QWidget* WidgetOf(const QWindow* window) {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->windowHandle() == window) return widget;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+FixedSizeGuard::FixedSizeGuard(QObject* parent) : QObject(parent) {}
+
+bool FixedSizeGuard::eventFilter(QObject* watched, QEvent* event) {
+  // The window system's report of a new state reaches the QWindow first,
+  // before the widget hears of it and before the frame it would paint.
+  if (event->type() != QEvent::WindowStateChange || !watched->isWindowType()) return false;
+  auto* window = static_cast<QWindow*>(watched);
+  if (window->minimumSize() != window->maximumSize()) return false;
+  QWidget* widget = WidgetOf(window);
+  const Qt::WindowStates states = window->windowStates();
+  if (states & kSizeChangingStates) {
+    if (widget != nullptr && widget->updatesEnabled()) {
+      widget->setUpdatesEnabled(false);
+      window->setProperty(kPaintingHeld, true);
+    }
+    window->setWindowStates(states & ~kSizeChangingStates);
+  } else if (window->property(kPaintingHeld).toBool()) {
+    window->setProperty(kPaintingHeld, QVariant());
+    if (widget != nullptr) widget->setUpdatesEnabled(true);
+  }
+  return false;
+}
+
+}  // namespace bmi::ui
