@@ -9,7 +9,8 @@ packages_for() {
       libfontconfig-dev ;;
     test) echo libgtest-dev libbenchmark-dev fonts-liberation2 xvfb xauth xdotool x11-utils \
       dbus-daemon dbus-bin at-spi2-core python3-pyatspi \
-      desktop-file-utils appstream dpkg-dev file binutils ;;
+      desktop-file-utils appstream dpkg-dev file binutils \
+      weston qt6-wayland openbox xfwm4 kwin-x11 wmctrl imagemagick ;;
     run) echo fonts-liberation2 ;;
     bench) echo libbenchmark-dev python3 python3-xlib xvfb xauth ;;
     screenshot) echo fonts-liberation2 xvfb xauth xdotool imagemagick qt6-gtk-platformtheme ;;

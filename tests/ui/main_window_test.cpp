@@ -116,6 +116,29 @@ class MainWindowTest : public QObject {
     QCOMPARE(QFontInfo(form_->font()).family(), QStringLiteral("Liberation Sans"));
   }
 
+  // What a title bar's maximise button, a window manager's shortcut or a
+  // compositor's configure does: the window system reports the new state.
+  void desktopRequestsKeepTheWindowAsItIs_data() {
+    QTest::addColumn<Qt::WindowState>("requested");
+    QTest::newRow("maximised") << Qt::WindowMaximized;
+    QTest::newRow("full screen") << Qt::WindowFullScreen;
+  }
+
+  void desktopRequestsKeepTheWindowAsItIs() {
+    QFETCH(Qt::WindowState, requested);
+    QTest::keyClicks(height(), QStringLiteral("175"));
+    QWindow* window = form_->windowHandle();
+    window->setWindowStates(requested);
+    QTRY_COMPARE(window->windowStates(), Qt::WindowStates(Qt::WindowNoState));
+    QTest::qWait(50);
+    QCOMPARE(window->windowStates(), Qt::WindowStates(Qt::WindowNoState));
+    QCOMPARE(form_->windowState() & ~Qt::WindowActive, Qt::WindowStates(Qt::WindowNoState));
+    QCOMPARE(form_->size(), QSize(429, 355));
+    QCOMPARE(window->size(), QSize(429, 355));
+    QVERIFY(form_->updatesEnabled());
+    QCOMPARE(height()->text(), QStringLiteral("175"));
+  }
+
   void calculatesResults_data() {
     QTest::addColumn<QString>("weightText");
     QTest::addColumn<QString>("heightText");

@@ -10,6 +10,9 @@ set -euo pipefail
 program="$1"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
+for tool in weston xdotool xwininfo import convert compare; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh test installs it)"
+done
 
 runtime=$(mktemp -d)
 chmod 700 "$runtime"

@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The real program under a real X11 window manager that is asked to make it
+# full screen and maximised, through the EWMH requests a title bar, a window
+# menu or a keyboard shortcut sends, and by a double click on its title. The
+# window must stay 429 x 355 in the normal state with what was typed, and the
+# program must keep running.
+# Usage: window_manager_requests.sh WM BMICALC (under xvfb-run and
+# dbus-run-session); WM is openbox, xfwm4, kwin_x11 or mutter.
+set -euo pipefail
+wm="$1" program="$2"
+
+fail() { echo "FAIL ($wm): $*" >&2; exit 1; }
+for tool in "$wm" wmctrl xdotool xprop xwininfo import compare; do
+  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh test installs it)"
+done
+
+home=$(mktemp -d)
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$home"
+}
+trap cleanup EXIT
+
+# The window manager keeps its settings in a fresh home; it is a desktop
+# program itself and must not see the platform chosen for the tests.
+case "$wm" in
+  xfwm4) wm_command=(xfwm4 --compositor=off) ;;
+  mutter) wm_command=(mutter --x11 --replace) ;;
+  *) wm_command=("$wm") ;;
+esac
+env -u QT_QPA_PLATFORM HOME="$home" XDG_CONFIG_HOME="$home/.config" "${wm_command[@]}" \
+  >"$home/wm.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.2; done
+wmctrl -m >/dev/null 2>&1 || { cat "$home/wm.log" >&2; fail "the window manager did not start"; }
+
+env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY "$program" 2>"$home/app.log" &
+app=$!
+pids+=($app)
+window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Brenvo Body Mass Index calculator')
+alive() { kill -0 "$app" 2>/dev/null || fail "the program ended: $(cat "$home/app.log")"; }
+size() { xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
+states() { xprop -id "$window" _NET_WM_STATE; }
+shot() { xdotool mousemove 0 0; sleep 0.3; import -window "$window" "$1"; }
+
+# Wait until the window manager has framed and focused it, type a height,
+# and leave the keyboard on the Calculate button, where no cursor blinks.
+for _ in $(seq 50); do xprop -id "$window" _NET_FRAME_EXTENTS | grep -q = && break; sleep 0.2; done
+xdotool windowactivate --sync "$window" 2>/dev/null || true
+xdotool windowfocus --sync "$window"
+xdotool type --delay 50 175
+xdotool key Tab Tab Tab
+sleep 0.5
+shot "$home/before.png"
+[ "$(size)" = 429x355 ] || fail "the window starts at $(size)"
+
+check() {  # what was asked
+  sleep 1
+  alive
+  [ "$(size)" = 429x355 ] || fail "after $1 the window is $(size)"
+  [[ "$(states)" != *_NET_WM_STATE_FULLSCREEN* && "$(states)" != *_NET_WM_STATE_MAXIMIZED* ]] ||
+    fail "after $1 the window manager keeps $(states)"
+  shot "$home/after.png"
+  [ "$(compare -metric AE "$home/before.png" "$home/after.png" null: 2>&1)" = 0 ] ||
+    fail "after $1 the window does not show what it showed before"
+}
+
+wmctrl -i -r "$window" -b add,fullscreen
+check "a full-screen request"
+wmctrl -i -r "$window" -b add,maximized_vert,maximized_horz
+check "a maximise request"
+wmctrl -i -r "$window" -b add,maximized_horz
+check "a horizontal maximise request"
+# A double click in the middle of the title bar, above the window.
+read -r _ _ top _ < <(xprop -id "$window" _NET_FRAME_EXTENTS | tr -d ',' | awk -F' = ' '{ print $2 }')
+eval "$(xdotool getwindowgeometry --shell "$window")"
+xdotool mousemove $((X + WIDTH / 2)) $((Y - top / 2)) click --repeat 2 --delay 80 1
+check "a double click on the title"
+echo "$wm: the window stayed 429x355 with its text"
