@@ -14,9 +14,8 @@ render() { rsvg-convert --width "$2" --height "$3" "$src/$1" --output "$4"; }
 
 render calculate.svg 113 25 "$src/calculate.png"
 render calculate.svg 226 50 "$src/calculate@2x.png"
-render bmicalc.svg 32 32 "$src/bmicalc.png"
-render bmicalc.svg 64 64 "$src/bmicalc@2x.png"
-for size in 16 22 24 32 48 64 128 256; do
+sizes=$(sed -n 's/^set(BMI_ICON_SIZES \(.*\))$/\1/p' resources/icons/sizes.cmake)
+for size in $sizes; do
   mkdir -p "resources/icons/$size"
   render bmicalc.svg "$size" "$size" "resources/icons/$size/bmicalc.png"
 done

@@ -1,6 +1,7 @@
 #include "application.h"
 
 #include "appearance.h"
+#include "application_icon.h"
 #include "build_config.h"
 #include "click_label.h"
 #include "fixed_size_guard.h"
@@ -59,7 +60,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   // Lets the desktop match the window to its menu entry and icon.
   setDesktopFileName(QString::fromLatin1(config::AppId));
   setStyle(QStyleFactory::create(QStringLiteral("Windows")));
-  setWindowIcon(ResourceIcon(QStringLiteral("bmicalc")));
+  setWindowIcon(ApplicationIcon());
   // Message boxes match the window, and no other font is ever loaded.
   setFont(WindowFont());
   ClickLabel::registerAccessibility();

@@ -15,7 +15,7 @@ echo "built $deb"
 fields=$(dpkg-deb --field "$deb" Package Version Architecture Depends)
 echo "$fields"
 depends=$(dpkg-deb --field "$deb" Depends)
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 qt6-qpa-plugins qt6-wayland \
+for needed in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 qt6-qpa-plugins qt6-wayland libqt6svg6 \
               fonts-liberation2; do
   grep -q "\\b$needed\\b" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done

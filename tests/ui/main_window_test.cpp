@@ -839,9 +839,28 @@ class MainWindowTest : public QObject {
 
     const QPixmap icon = QApplication::windowIcon().pixmap(QSize(32, 32), 2.0);
     QCOMPARE(icon.size(), QSize(64, 64));
-    QCOMPARE(
-        icon.toImage().convertToFormat(QImage::Format_ARGB32),
-        QImage(QStringLiteral(":/images/bmicalc@2x.png")).convertToFormat(QImage::Format_ARGB32));
+    QImage dense =
+        QImage(QStringLiteral(":/icons/64/bmicalc.png")).convertToFormat(QImage::Format_ARGB32);
+    dense.setDevicePixelRatio(2.0);
+    QCOMPARE(icon.toImage().convertToFormat(QImage::Format_ARGB32), dense);
+  }
+
+  // Task switchers and window lists pick the size they draw from what the
+  // window carries: every size the icon theme has, each its own drawing.
+  void windowIconHasEveryThemeSize() {
+    const QIcon icon = QApplication::windowIcon();
+    QList<QSize> expected;
+    for (const int size : {BMI_ICON_SIZES}) expected << QSize(size, size);
+    QCOMPARE(icon.availableSizes(), expected);
+    QCOMPARE(form_->windowIcon().availableSizes(), expected);
+    for (const QSize& size : expected) {
+      const QImage drawn(QStringLiteral(BMI_ICON_DIR "/%1/bmicalc.png").arg(size.width()));
+      QCOMPARE(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32),
+               drawn.convertToFormat(QImage::Format_ARGB32));
+    }
+    // Between the drawn sizes the picture still has the size asked for.
+    QCOMPARE(icon.pixmap(QSize(40, 40)).size(), QSize(40, 40));
+    QCOMPARE(icon.pixmap(QSize(512, 512)).size(), QSize(512, 512));
   }
 
   void applicationTitle_data() {

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # What a window manager sees of the real program on an X server: the exact
 # title (Qt must not append an application name), a fixed size, the designed
-# position and the icon. Usage: window_on_x11.sh BMICALC (under xvfb-run).
+# position and the icon in every size the icon theme has.
+# Usage: window_on_x11.sh BMICALC ICON_SIZE... (under xvfb-run).
 set -euo pipefail
 source "$(dirname "$0")/../require_tools.sh"
 require_tools xdotool xprop timeout
 program="$1"
+shift
+icon_sizes=("$@")
 title_prefix='Brenvo Body Mass Index calculator :: '
 
 "$program" 2>/dev/null &
@@ -25,6 +28,7 @@ grep -q 'program specified minimum size: 429 by 355' <<<"$hints" || fail "minimu
 grep -q 'program specified maximum size: 429 by 355' <<<"$hints" || fail "maximum size: $hints"
 grep -q 'user specified location: 294, 196' <<<"$hints" || fail "position: $hints"
 
-xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (32 x 32)' ||
-  fail "no 32 x 32 window icon"
+icons=$(xprop -len 100000000 -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+expected=$(printf 'Icon (%s x %s) ' $(for size in "${icon_sizes[@]}"; do echo "$size $size"; done))
+[ "$icons" = "$expected" ] || fail "the window icon has ${icons:-no images}, not $expected"
 echo "window $window: title, size, position and icon as designed"
