@@ -9,20 +9,13 @@
 set -euo pipefail
 program="$1"
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-for tool in weston xdotool xwininfo import convert compare; do
-  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh test installs it)"
-done
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../require_tools.sh"
+require_tools weston xdotool xwininfo import convert compare
+source "$here/../scratch.sh"
+runtime="$scratch"  # also Weston's XDG_RUNTIME_DIR
 
-runtime=$(mktemp -d)
-chmod 700 "$runtime"
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$runtime"
-}
-trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # A black desktop without panel, animations or on-screen keyboard, so that
 # every pixel that is not black belongs to a client window.
@@ -46,7 +39,7 @@ output_width=800 output_height=600
 XDG_RUNTIME_DIR="$runtime" weston --backend=x11-backend.so --use-pixman --output-count=2 \
   --width=$output_width --height=$output_height --socket=wayland-test \
   --config="$runtime/weston.ini" >"$runtime/weston.log" 2>&1 &
-pids+=($!)
+keep $!
 for _ in $(seq 100); do [ -S "$runtime/wayland-test" ] && break; sleep 0.1; done
 [ -S "$runtime/wayland-test" ] || { cat "$runtime/weston.log" >&2; fail "Weston did not start"; }
 weston_output() {  # NUMBER: the X window that shows that output
@@ -82,7 +75,7 @@ park_pointer "$first"
 env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-test QT_QPA_PLATFORM=wayland \
   "$program" >"$runtime/app.log" 2>&1 &
 app=$!
-pids+=($app)
+keep "$app"
 
 # Qt's title bar adds 3 pixels left, right and below and 30 above the
 # 429 x 355 window; its buttons are 18 pixels wide, 5 apart, 8 from the

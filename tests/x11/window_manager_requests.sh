@@ -9,19 +9,13 @@
 set -euo pipefail
 wm="$1" program="$2"
 
-fail() { echo "FAIL ($wm): $*" >&2; exit 1; }
-for tool in "$wm" wmctrl xdotool xprop xwininfo import compare; do
-  command -v "$tool" >/dev/null || fail "$tool is missing (scripts/install-deps.sh test installs it)"
-done
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../require_tools.sh"
+require_tools "$wm" wmctrl xdotool xprop xwininfo import compare timeout
+source "$here/../scratch.sh"
+home="$scratch"
 
-home=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$home"
-}
-trap cleanup EXIT
+fail() { echo "FAIL ($wm): $*" >&2; exit 1; }
 
 # The window manager keeps its settings in a fresh home; it is a desktop
 # program itself and must not see the platform chosen for the tests.
@@ -32,13 +26,13 @@ case "$wm" in
 esac
 env -u QT_QPA_PLATFORM HOME="$home" XDG_CONFIG_HOME="$home/.config" "${wm_command[@]}" \
   >"$home/wm.log" 2>&1 &
-pids+=($!)
+keep $!
 for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.2; done
 wmctrl -m >/dev/null 2>&1 || { cat "$home/wm.log" >&2; fail "the window manager did not start"; }
 
 env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY "$program" 2>"$home/app.log" &
 app=$!
-pids+=($app)
+keep "$app"
 window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Brenvo Body Mass Index calculator')
 alive() { kill -0 "$app" 2>/dev/null || fail "the program ended: $(cat "$home/app.log")"; }
 size() { xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
