@@ -2,7 +2,7 @@
 # The installed tree stands on its own: the program carries no path into
 # the build or source tree, every hicolor icon has the size its folder names,
 # and the installed program starts and shows its window.
-# Usage: installed_tree.sh PREFIX APP_ID SOURCE_DIR BUILD_DIR [paths-allowed]
+# Usage: BMI_ICON_SIZES="16 22 ..." installed_tree.sh PREFIX APP_ID SOURCE_DIR BUILD_DIR [paths-allowed]
 # (a sanitizer build keeps source paths for its reports: pass paths-allowed)
 set -euo pipefail
 prefix="$1" app_id="$2" source_dir="$3" build_dir="$4" paths="${5:-}"
@@ -22,7 +22,7 @@ if [ "$paths" != paths-allowed ]; then
   done
 fi
 
-for size in 16 22 24 32 48 64 128 256; do
+for size in ${BMI_ICON_SIZES:?the icon sizes the theme gets, set by CTest}; do
   icon="$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
   [ -f "$icon" ] || fail "missing $icon"
   # Width and height are the big-endian words at bytes 16 and 20 of a PNG.

@@ -2,13 +2,12 @@
 # What a window manager sees of the real program on an X server: the exact
 # title (Qt must not append an application name), a fixed size, the designed
 # position and the icon in every size the icon theme has.
-# Usage: window_on_x11.sh BMICALC ICON_SIZE... (under xvfb-run).
+# Usage: BMI_ICON_SIZES="16 22 ..." window_on_x11.sh BMICALC (under xvfb-run).
 set -euo pipefail
 source "$(dirname "$0")/../require_tools.sh"
 require_tools xdotool xprop timeout
 program="$1"
-shift
-icon_sizes=("$@")
+read -ra icon_sizes <<<"${BMI_ICON_SIZES:?the icon sizes the theme gets, set by CTest}"
 title_prefix='Brenvo Body Mass Index calculator :: '
 
 "$program" 2>/dev/null &
