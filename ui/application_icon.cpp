@@ -79,18 +79,21 @@ class ApplicationIconEngine : public QIconEngine {
     return png(from).scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
   }
 
-  // Each PNG is decoded when first asked for.
+  // Each PNG is decoded when asked for. The small ones, which a title bar
+  // draws again and again, are kept; the large ones are asked for once, when
+  // the window is handed to the window manager, and would only hold memory.
   QPixmap png(int size) {
-    QPixmap& cached = pngs_[size];
-    if (cached.isNull()) {
-      QImageReader reader(kIconFolder + QString::number(size) + QStringLiteral("/bmicalc.png"),
-                          "PNG");
-      // Otherwise every image plugin is loaded to be asked whether it reads PNG.
-      reader.setAutoDetectImageFormat(false);
-      cached = QPixmap::fromImage(reader.read());
-    }
-    return cached;
+    if (const auto kept = pngs_.constFind(size); kept != pngs_.cend()) return *kept;
+    QImageReader reader(kIconFolder + QString::number(size) + QStringLiteral("/bmicalc.png"),
+                        "PNG");
+    // Otherwise every image plugin is loaded to be asked whether it reads PNG.
+    reader.setAutoDetectImageFormat(false);
+    const QPixmap decoded = QPixmap::fromImage(reader.read());
+    if (size <= kLargestKept) pngs_.insert(size, decoded);
+    return decoded;
   }
+
+  static constexpr int kLargestKept = 48;
 
   QList<int> sizes_;
   QMap<int, QPixmap> pngs_;
