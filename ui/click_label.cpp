@@ -67,3 +67,15 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event) {
   }
   QLabel::mouseReleaseEvent(event);
 }
+
+void ClickLabel::mouseDoubleClickEvent(QMouseEvent* event) {
+  // Qt turns the second press of a double-click into this event, and by
+  // default handles it as one more press. A link opens once for a
+  // double-click, as a label on the desktop the design comes from does: the
+  // release that follows finds no press to complete.
+  if (event->button() == Qt::LeftButton) {
+    event->accept();
+    return;
+  }
+  QLabel::mouseDoubleClickEvent(event);
+}

@@ -27,12 +27,14 @@ class ClickLabel : public QLabel {
   void activate() { emit clicked(); }
 
  signals:
-  // A left-button press and release, both on the label.
+  // A left-button press and release, both on the label; the second click
+  // of a double-click is not another one.
   void clicked();
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   bool pressed_ = false;

@@ -59,6 +59,13 @@ std::optional<char> TypedCharacter(const QKeyEvent& event) {
   return kNonAsciiCharacter;
 }
 
+bool CarriesText(const QKeyEvent& event) {
+  const QString text = event.text();
+  if (text.isEmpty()) return false;
+  const char16_t c = text.front().unicode();
+  return c >= 0x20 && c != 0x7f;
+}
+
 char FilterEntryKey(char key, qsizetype textLength, qsizetype selectionLength) noexcept {
   if (key == '\b') return key;
   // Typing over a selection must always be possible.

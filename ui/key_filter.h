@@ -22,6 +22,11 @@ inline constexpr char kNonAsciiCharacter = '\x80';
 //   Key_E "é" -> kNonAsciiCharacter            Key_Tab -> nullopt
 std::optional<char> TypedCharacter(const QKeyEvent& event);
 
+// Whether a key press carries text a line edit would insert, whether or not
+// TypedCharacter translates it: Alt+A "a" and Meta+9 "9" do, Tab "\t" and
+// Delete "\x7f" do not.
+bool CarriesText(const QKeyEvent& event);
+
 // Whether a typed character may go into a field holding textLength
 // characters of which selectionLength are selected: returns the character,
 // or 0 to discard it. Backspace always passes; anything passes over a

@@ -3,8 +3,12 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QShortcut>
+#include <QValidator>
+#include <algorithm>
+#include <array>
 #include <limits>
 #include <type_traits>
 #include <variant>
@@ -31,6 +35,29 @@ QAccessibleInterface* WindowAccessibleFactory(const QString& className, QObject*
   }
   return nullptr;
 }
+
+// A single-line entry keeps only the first line of pasted text, as entries
+// on the desktop do: a line copied from a terminal or a spreadsheet cell
+// ends in a line break that would otherwise sit invisibly in the field.
+// Every way of pasting (keys, context menu, middle button, drop) ends in
+// one insertion, after which the caret stands right behind the inserted
+// text; so whatever lies between the first line break and the caret came
+// from the clipboard, and only that is cut. Nothing else is checked.
+class FirstLineOfPaste : public QValidator {
+ public:
+  using QValidator::QValidator;
+
+  State validate(QString& text, int& cursor) const override {
+    const auto found = std::find_if(text.cbegin(), text.cend(),
+                                    [](QChar c) { return c == u'\r' || c == u'\n'; });
+    if (found == text.cend()) return Acceptable;
+    const qsizetype lineBreak = found - text.cbegin();
+    const qsizetype end = cursor > lineBreak ? cursor : text.size();
+    text.remove(lineBreak, end - lineBreak);
+    cursor = static_cast<int>(lineBreak);
+    return Acceptable;
+  }
+};
 
 }  // namespace
 
@@ -84,10 +111,17 @@ TForm1::TForm1(QWidget* parent)
     // Only typing is limited; pasted text may be of any length (Qt would
     // otherwise cut it at 32767 characters).
     field->setMaxLength(std::numeric_limits<int>::max());
+    field->setValidator(new FirstLineOfPaste(field));
   }
 
-  // Qt already makes only the checked button of each radio set a Tab stop,
-  // with the arrow keys moving between them.
+  // Enter presses the Calculate button while it has the focus. It is not
+  // a default button, so Enter in the fields stays without effect.
+  btnCalculate->installEventFilter(this);
+  // Qt makes only the checked button of each radio set a Tab stop; the
+  // arrow keys are handled here so that they go round each set in order.
+  for (QRadioButton* button : {Ecm, Einch, RadioGenderMale, RadioGenderFemale}) {
+    button->installEventFilter(this);
+  }
 
   connect(btnCalculate, &QPushButton::clicked, this,
           [this] { bmi::ui::RunHandler([this] { btnCalculateClick(btnCalculate); }); });
@@ -228,15 +262,74 @@ void TForm1::amazonLNKClick(QObject* Sender) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyPress && (watched == Height || watched == Weight)) {
-    const std::optional<char> typed = bmi::ui::TypedCharacter(*static_cast<QKeyEvent*>(event));
-    if (typed) {
-      char key = *typed;
-      bmi::ui::RunHandler([&] { WeightKeyPress(watched, key); });
-      if (key == 0) return true;  // discarded: the field never sees it
+  if (watched == Height || watched == Weight) {
+    if (event->type() == QEvent::KeyPress) {
+      const auto& key = *static_cast<QKeyEvent*>(event);
+      if (const std::optional<char> typed = bmi::ui::TypedCharacter(key)) {
+        return !typeThroughFilter(static_cast<QLineEdit*>(watched), *typed, {});
+      }
+      // The field would insert the text of Alt and Meta combinations (Qt
+      // refuses only Ctrl ones); here they are commands and type nothing.
+      return bmi::ui::CarriesText(key);
+    }
+    if (event->type() == QEvent::InputMethod) {
+      // Input methods are off in the fields; should one commit text anyway,
+      // each of its characters is typed through the filter.
+      auto* field = static_cast<QLineEdit*>(watched);
+      const QString text = static_cast<QInputMethodEvent*>(event)->commitString();
+      for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() &&
+                                         text[i + 1].isLowSurrogate()
+                                     ? 2
+                                     : 1;
+        const QString character = text.mid(i, length);
+        i += length - 1;
+        const char16_t c = character.front().unicode();
+        if (c < 0x20 || c == 0x7f) continue;  // no key types these into a field
+        typeThroughFilter(field, c < 0x80 ? static_cast<char>(c) : bmi::ui::kNonAsciiCharacter,
+                          character);
+      }
+      return true;
     }
   }
+  if (watched == btnCalculate && event->type() == QEvent::KeyPress) {
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
+        (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+      if (!key.isAutoRepeat()) btnCalculate->click();
+      return true;
+    }
+  }
+  if (event->type() == QEvent::KeyPress && qobject_cast<QRadioButton*>(watched)) {
+    return moveWithinRadioSet(static_cast<QRadioButton*>(watched),
+                              static_cast<QKeyEvent*>(event)->key());
+  }
   return QWidget::eventFilter(watched, event);
+}
+
+bool TForm1::typeThroughFilter(QLineEdit* field, char key, const QString& insertText) {
+  bmi::ui::RunHandler([&] { WeightKeyPress(field, key); });
+  if (key == 0) return false;  // discarded: the field never sees it
+  if (!insertText.isEmpty()) field->insert(insertText);
+  return true;
+}
+
+bool TForm1::moveWithinRadioSet(QRadioButton* from, int key) {
+  int step = 0;
+  if (key == Qt::Key_Up || key == Qt::Key_Left) step = -1;
+  if (key == Qt::Key_Down || key == Qt::Key_Right) step = 1;
+  if (step == 0) return false;
+  // Each set in its order on screen.
+  for (const auto& set : {std::array{Ecm, Einch}, std::array{RadioGenderMale, RadioGenderFemale}}) {
+    const auto at = std::find(set.begin(), set.end(), from);
+    if (at == set.end()) continue;
+    const auto size = static_cast<std::ptrdiff_t>(set.size());
+    QRadioButton* to = set[static_cast<size_t>((at - set.begin() + step + size) % size)];
+    to->setFocus(Qt::OtherFocusReason);
+    to->setChecked(true);
+    return true;
+  }
+  return false;
 }
 
 void TForm1::changeEvent(QEvent* event) {

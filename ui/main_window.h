@@ -57,6 +57,11 @@ class TForm1 : public QWidget, private Ui::TForm1 {
   void sizeLabelsToText();
   void placeContactAddress();
   void readDecimalSeparator();
+  // Hands a typed character to WeightKeyPress; returns whether it passed.
+  // insertText, when given, is put into the field if it does.
+  bool typeThroughFilter(QLineEdit* field, char key, const QString& insertText);
+  // Handles an arrow key on a radio button; returns whether it was one.
+  bool moveWithinRadioSet(QRadioButton* from, int key);
 
   // The texts with a colour of their own in the form, and that colour.
   std::vector<std::pair<QWidget*, QColor>> designColours_;

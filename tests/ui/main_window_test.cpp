@@ -326,6 +326,9 @@ class MainWindowTest : public QObject {
     QTest::addColumn<QString>("expected");
     const int none = Qt::NoModifier;
     const int ctrl = Qt::ControlModifier;
+    const int alt = Qt::AltModifier;
+    const int meta = Qt::MetaModifier;
+    const int altGr = Qt::GroupSwitchModifier;
     // clang-format off
     QTest::newRow("fifth character accepted") << "Height" << "1234" << 4 << 0 << int(Qt::Key_5) << none << "5" << "12345";
     QTest::newRow("sixth character refused") << "Height" << "12345" << 5 << 0 << int(Qt::Key_6) << none << "6" << "12345";
@@ -350,6 +353,24 @@ class MainWindowTest : public QObject {
     QTest::newRow("escape refused") << "Weight" << "75" << 2 << 0 << int(Qt::Key_Escape) << none << "" << "75";
     QTest::newRow("arrow keys are not characters") << "Height" << "12345" << 5 << 0 << int(Qt::Key_Left) << none << "" << "12345";
     QTest::newRow("delete is not a character") << "Height" << "12345" << 0 << 0 << int(Qt::Key_Delete) << none << "" << "2345";
+    QTest::newRow("ctrl+backspace refused") << "Height" << "175.5" << 5 << 0 << int(Qt::Key_Backspace) << ctrl << "" << "175.5";
+    // Alt and Meta combinations are commands: they type nothing, whatever
+    // text the keyboard gives them. Alt+E and Alt+R belong to the links.
+    QTest::newRow("alt+letter") << "Height" << "" << 0 << 0 << int(Qt::Key_A) << alt << "a" << "";
+    QTest::newRow("alt+space") << "Height" << "" << 0 << 0 << int(Qt::Key_Space) << alt << " " << "";
+    QTest::newRow("alt+minus") << "Height" << "" << 0 << 0 << int(Qt::Key_Minus) << alt << "-" << "";
+    QTest::newRow("alt+plus") << "Height" << "" << 0 << 0 << int(Qt::Key_Plus) << alt << "+" << "";
+    QTest::newRow("alt+digit") << "Weight" << "12" << 2 << 0 << int(Qt::Key_6) << alt << "6" << "12";
+    QTest::newRow("alt+digit on a full field") << "Weight" << "12345" << 5 << 0 << int(Qt::Key_6) << alt << "6" << "12345";
+    QTest::newRow("alt+point on a full field") << "Weight" << "12345" << 5 << 0 << int(Qt::Key_Period) << alt << "." << "12345";
+    QTest::newRow("alt+digit over a selection") << "Weight" << "12345" << 0 << 5 << int(Qt::Key_7) << alt << "7" << "12345";
+    QTest::newRow("meta+letter") << "Height" << "" << 0 << 0 << int(Qt::Key_X) << meta << "x" << "";
+    QTest::newRow("meta+digit on a full field") << "Height" << "12345" << 5 << 0 << int(Qt::Key_9) << meta << "9" << "12345";
+    QTest::newRow("ctrl+alt+letter") << "Height" << "1" << 1 << 0 << int(Qt::Key_A) << int(Qt::ControlModifier | Qt::AltModifier) << "a" << "1";
+    // AltGr (the third level of the keyboard) types characters like any key.
+    QTest::newRow("altgr at sign refused") << "Height" << "1" << 1 << 0 << int(Qt::Key_At) << altGr << "@" << "1";
+    QTest::newRow("altgr at sign over a selection") << "Height" << "1" << 0 << 1 << int(Qt::Key_At) << altGr << "@" << "@";
+    QTest::newRow("altgr superscript refused") << "Height" << "1" << 1 << 0 << int(Qt::Key_twosuperior) << altGr << QString(QChar(0xb2)) << "1";
     // clang-format on
   }
 
@@ -378,6 +399,115 @@ class MainWindowTest : public QObject {
     QTest::sendKeyEvent(QTest::Press, field, Qt::Key(key), keyText, mods);
     QTest::sendKeyEvent(QTest::Release, field, Qt::Key(key), keyText, mods);
     QCOMPARE(field->text(), expected);
+  }
+
+  // Should an input method commit text into a field, each character is
+  // judged as if typed.
+  void inputMethodTextGoesThroughTheFilter_data() {
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<int>("selectionLength");
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("digits") << "1"
+                            << 0 << "75" << "175";
+    QTest::newRow("letters and signs refused") << ""
+                                               << 0 << "a-5 e" << "5";
+    QTest::newRow("stops at five") << "1234"
+                                   << 0 << "56" << "12345";
+    QTest::newRow("composed letter refused") << "7"
+                                             << 0 << QStringLiteral("\u00ea") << "7";
+    QTest::newRow("composed letter over a selection")
+        << "7" << 1 << QStringLiteral("\u00ea") << QStringLiteral("\u00ea");
+    QTest::newRow("surrogate pair over a selection")
+        << "7" << 1 << QStringLiteral("\U0001F600") << QStringLiteral("\U0001F600");
+  }
+
+  void inputMethodTextGoesThroughTheFilter() {
+    QFETCH(QString, initial);
+    QFETCH(int, selectionLength);
+    QFETCH(QString, commit);
+    QFETCH(QString, expected);
+    QLineEdit* field = height();
+    field->setText(initial);
+    field->setFocus();
+    if (selectionLength > 0) field->setSelection(0, selectionLength);
+    QInputMethodEvent event;
+    event.setCommitString(commit);
+    QCoreApplication::sendEvent(field, &event);
+    QCOMPARE(field->text(), expected);
+  }
+
+  // A pasted line keeps what comes before its first line break, whichever
+  // way it is pasted; everything else about pasting stays unfiltered.
+  void pastedTextKeepsItsFirstLine_data() {
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("initial");
+    QTest::addColumn<int>("selectionStart");
+    QTest::addColumn<int>("selectionLength");
+    QTest::addColumn<QString>("expected");
+    // clang-format off
+    QTest::newRow("ctrl+v, LF") << "ctrl+v" << "175\n" << "1" << 0 << 1 << "175";
+    QTest::newRow("ctrl+v, CRLF") << "ctrl+v" << "175\r\n" << "1" << 0 << 1 << "175";
+    QTest::newRow("ctrl+v, CR") << "ctrl+v" << "175\r" << "1" << 0 << 1 << "175";
+    QTest::newRow("ctrl+v, second line dropped") << "ctrl+v" << "7\r\n8\n9" << "1x34" << 1 << 1 << "1734";
+    QTest::newRow("ctrl+v, only a line break") << "ctrl+v" << "\n70" << "82" << 0 << 2 << "";
+    QTest::newRow("ctrl+v, one line unfiltered") << "ctrl+v" << " 1e9 ab\t" << "1" << 0 << 1 << " 1e9 ab\t";
+    QTest::newRow("shift+insert, LF") << "shift+insert" << "175\n" << "" << 0 << 0 << "175";
+    QTest::newRow("shift+insert, CRLF into the middle") << "shift+insert" << "5\r\n6" << "1234" << 2 << 0 << "12534";
+    QTest::newRow("menu, LF") << "menu" << "175\n" << "" << 0 << 0 << "175";
+    QTest::newRow("menu, CRLF over a selection") << "menu" << "70\r\n" << "82.5" << 0 << 4 << "70";
+    // clang-format on
+  }
+
+  void pastedTextKeepsItsFirstLine() {
+    QFETCH(QString, way);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, initial);
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionLength);
+    QFETCH(QString, expected);
+    QApplication::clipboard()->setText(clipboard);
+    QLineEdit* field = height();
+    field->setText(initial);
+    field->setFocus();
+    if (selectionLength > 0) {
+      field->setSelection(selectionStart, selectionLength);
+    } else {
+      field->setCursorPosition(selectionStart);
+    }
+    if (way == QLatin1String("ctrl+v")) {
+      QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    } else if (way == QLatin1String("shift+insert")) {
+      QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
+    } else {
+      // The field's own context menu, its Paste entry chosen.
+      QContextMenuEvent event(QContextMenuEvent::Mouse, field->rect().center(),
+                              field->mapToGlobal(field->rect().center()));
+      QCoreApplication::sendEvent(field, &event);
+      QWidget* menu = QApplication::activePopupWidget();
+      QVERIFY(menu != nullptr);
+      QAction* paste = nullptr;
+      for (QAction* action : menu->actions()) {
+        if (action->text().startsWith(QCoreApplication::translate("QLineEdit", "&Paste"))) {
+          paste = action;
+        }
+      }
+      QVERIFY(paste != nullptr && paste->isEnabled());
+      paste->trigger();
+      menu->close();
+    }
+    QCOMPARE(field->text(), expected);
+  }
+
+  void pastedLineCalculates() {
+    weight()->setText(QStringLiteral("70"));
+    QApplication::clipboard()->setText(QStringLiteral("175\r\n"));
+    height()->setFocus();
+    QTest::keyClick(height(), Qt::Key_Insert, Qt::ShiftModifier);
+    clickCalculate();
+    QVERIFY(boxes_->take().isEmpty());
+    QCOMPARE(bmiLabel()->text(), QStringLiteral("22.8571428571429"));
   }
 
   void typedCharacter_data() {
@@ -579,11 +709,80 @@ class MainWindowTest : public QObject {
     QVERIFY(find<QRadioButton>("Einch")->isChecked());
   }
 
-  void spaceOnTheButtonCalculates() {
+  // Space, Enter and keypad Enter press the focused button; it is no
+  // default button, so in the fields Enter does nothing.
+  void keysPressTheFocusedButton_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("calculates");
+    const int keypad = Qt::KeypadModifier;
+    const int none = Qt::NoModifier;
+    // clang-format off
+    QTest::newRow("space on the button") << "btnCalculate" << int(Qt::Key_Space) << none << true;
+    QTest::newRow("return on the button") << "btnCalculate" << int(Qt::Key_Return) << none << true;
+    QTest::newRow("keypad enter on the button") << "btnCalculate" << int(Qt::Key_Enter) << keypad << true;
+    QTest::newRow("return in height") << "Height" << int(Qt::Key_Return) << none << false;
+    QTest::newRow("keypad enter in weight") << "Weight" << int(Qt::Key_Enter) << keypad << false;
+    QTest::newRow("return on a gender button") << "RadioGenderMale" << int(Qt::Key_Return) << none << false;
+    // clang-format on
+  }
+
+  void keysPressTheFocusedButton() {
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, calculates);
     enter(QStringLiteral("70"), QStringLiteral("175"));
-    calculate()->setFocus();
-    QTest::keyClick(calculate(), Qt::Key_Space);
-    QCOMPARE(status()->text(), QStringLiteral("Normal"));
+    auto* target = find<QWidget>(focus.toLatin1().constData());
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(status()->text(), calculates ? QStringLiteral("Normal") : QString());
+    QCOMPARE(QApplication::focusWidget(), target);
+  }
+
+  // Up/Left and Down/Right go to the previous and the next button of the
+  // set, round from the last to the first, leaving the other set alone.
+  void arrowKeysGoRoundEachSet_data() {
+    QTest::addColumn<QStringList>("set");
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("to");
+    const QList<std::pair<const char*, QStringList>> sets{
+        {"units", {"Ecm", "Einch"}}, {"gender", {"RadioGenderMale", "RadioGenderFemale"}}};
+    const QList<std::pair<const char*, int>> keys{{"up", Qt::Key_Up},
+                                                  {"left", Qt::Key_Left},
+                                                  {"down", Qt::Key_Down},
+                                                  {"right", Qt::Key_Right}};
+    for (const auto& [setName, set] : sets) {
+      for (int from = 0; from < set.size(); ++from) {
+        for (const auto& [keyName, key] : keys) {
+          const int step = key == Qt::Key_Up || key == Qt::Key_Left ? -1 : 1;
+          const int to = int((from + step + set.size()) % set.size());
+          QTest::addRow("%s: %s from %s", setName, keyName, qPrintable(set[from]))
+              << set << from << key << to;
+        }
+      }
+    }
+  }
+
+  void arrowKeysGoRoundEachSet() {
+    QFETCH(QStringList, set);
+    QFETCH(int, from);
+    QFETCH(int, key);
+    QFETCH(int, to);
+    const auto button = [this, &set](qsizetype i) {
+      return find<QRadioButton>(set[i].toLatin1().constData());
+    };
+    const bool units = set.contains(QStringLiteral("Ecm"));
+    // The other set on its second button, to see that it stays there.
+    QTest::mouseClick(find<QRadioButton>(units ? "RadioGenderFemale" : "Einch"), Qt::LeftButton);
+    QTest::mouseClick(button(from), Qt::LeftButton);
+    button(from)->setFocus();
+    QTest::keyClick(button(from), Qt::Key(key));
+    QCOMPARE(QApplication::focusWidget(), button(to));
+    for (qsizetype i = 0; i < set.size(); ++i) QCOMPARE(button(i)->isChecked(), i == to);
+    QVERIFY(find<QRadioButton>(units ? "RadioGenderFemale" : "Einch")->isChecked());
   }
 
   void linksHandTheirUrlsToTheOpener() {
@@ -607,6 +806,22 @@ class MainWindowTest : public QObject {
         QString::fromUtf8(bmi::config::AssociateTag) + QStringLiteral("&path=subst/home/home.html");
     QCOMPARE(opened_[1].toString(QUrl::FullyEncoded), referral);
     QCOMPARE(opened_[2], opened_[1]);
+  }
+
+  // A double-click opens a link once; two separate clicks open it twice.
+  // The clicks go through the window, where Qt tells the two apart.
+  void aDoubleClickOpensALinkOnce() {
+    for (const char* name : {"Label9", "amazonLNK"}) {
+      auto* link = find<QLabel>(name);
+      const QPoint at = link->mapTo(form_.get(), link->rect().center());
+      opened_.clear();
+      QTest::mouseDClick(form_->windowHandle(), Qt::LeftButton, {}, at);
+      QCOMPARE(opened_.size(), 1);
+      QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {}, at);
+      QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {}, at);
+      QCOMPARE(opened_.size(), 3);
+      QCOMPARE(opened_[2], opened_[0]);
+    }
   }
 
   void onlyTheTwoLinksReactToClicks() {
@@ -682,6 +897,8 @@ class MainWindowTest : public QObject {
                QStringList{QString::fromLatin1(keys)});
       QVERIFY(find<QWidget>(name)->accessibleDescription().contains(QString::fromLatin1(keys)));
       actions->doAction(QAccessibleActionInterface::pressAction());
+      // The call returns before anything is opened, as a click would.
+      QCOMPARE(opened_.size(), 2);
     }
     QTRY_COMPARE(opened_.size(), 4);
     QCOMPARE(opened_[2], opened_[0]);
@@ -693,6 +910,9 @@ class MainWindowTest : public QObject {
     QCOMPARE(form_->decimalSeparator(), ',');
     showResult(QStringLiteral("82,5"), QStringLiteral("180,5"));
     QCOMPARE(bmiLabel()->text(), QStringLiteral("25,3220893025683"));
+    // Below 1 the separator still follows the locale.
+    showResult(QStringLiteral("1"), QStringLiteral("175"));
+    QCOMPARE(bmiLabel()->text(), QStringLiteral("0,326530612244898"));
     showResult(QStringLiteral("82.5"), QStringLiteral("180"));
     QCOMPARE(boxes_->take().size(), 1);
 
