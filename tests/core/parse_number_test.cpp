@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"2.5e ", '.', 2.5},
         // Below the double range: zero or subnormal, no error.
         ParseCase{"1e-400", '.', 0.0}, ParseCase{"-1e-400", '.', -0.0},
-        ParseCase{"2e-324", '.', 0.0},
+        ParseCase{"2e-324", '.', 0.0}, ParseCase{"-2e-324", '.', -0.0},
         ParseCase{"4.9406564584124654e-324", '.', std::numeric_limits<double>::denorm_min()},
         ParseCase{"1e-310", '.', 1e-310},
         // The edge of the range.
@@ -81,6 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
         // The fast path and the general path must agree at their seam.
         ParseCase{"9007199254740993", '.', 9007199254740992.0},
         ParseCase{"9007199254740995", '.', 9007199254740996.0}, ParseCase{"1e22", '.', 1e22},
+        // 16 to 19 digits above 2^53 with a scale: not one exact operation.
+        ParseCase{"90071992547409.93", '.', 0x1.47ae147ae147cp+46},
+        ParseCase{"9007199254740993e1", '.', 90071992547409936.0},
         ParseCase{"1e23", '.', 1e23},
         ParseCase{"123456789012345678901", '.', 123456789012345678901.0},
         ParseCase{"0.1", '.', 0.1}, ParseCase{"3e-22", '.', 3e-22}));

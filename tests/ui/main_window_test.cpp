@@ -301,17 +301,30 @@ class MainWindowTest : public QObject {
     QCOMPARE(status()->text(), QStringLiteral("Obese"));
   }
 
+  void exceptionsReachingTheApplicationAreReported_data() {
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("reported");
+    QTest::newRow("full stop added") << "Something broke"
+                                     << "Something broke.";
+    QTest::newRow("full stop kept") << "Something broke."
+                                    << "Something broke.";
+  }
+
   void exceptionsReachingTheApplicationAreReported() {
+    QFETCH(QString, what);
+    QFETCH(QString, reported);
     // Anything that escapes a handler without its own guard still ends as
     // the error report, not as a crash.
     struct Throwing : QObject {
-      bool event(QEvent*) override { throw std::runtime_error("Something broke"); }
+      std::string what;
+      bool event(QEvent*) override { throw std::runtime_error(what); }
     } object;
+    object.what = what.toStdString();
     QEvent event(QEvent::User);
     QCoreApplication::sendEvent(&object, &event);
     const QList<SeenBox> seen = boxes_->take();
     QCOMPARE(seen.size(), 1);
-    QCOMPARE(seen.front().text, QStringLiteral("Something broke."));
+    QCOMPARE(seen.front().text, reported);
     QCOMPARE(seen.front().icon, QMessageBox::Critical);
   }
 
