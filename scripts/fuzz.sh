@@ -17,7 +17,8 @@ scripts/install-deps.sh fuzz
 cmake --preset fuzz
 cmake --build --preset fuzz
 
-targets=(fuzz_parse_number fuzz_format_bmi fuzz_calculate)
+# shellcheck disable=SC2207
+targets=($(sed -n 's/^set(BMI_FUZZ_TARGETS \(.*\))$/\1/p' fuzz/targets.cmake))
 artifacts="$PWD/build/fuzz/artifacts"
 logs="$PWD/build/fuzz/logs"
 mkdir -p "$artifacts" "$logs"
