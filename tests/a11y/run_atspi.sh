@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Runs the AT-SPI test in a private X server and D-Bus session.
-# Usage: run_atspi.sh BMICALC
+# Runs an AT-SPI test of this folder (atspi_e2e.py unless another is named)
+# in a private X server and D-Bus session.
+# Usage: run_atspi.sh BMICALC [SCRIPT]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../require_tools.sh"
@@ -10,4 +11,4 @@ if ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
   exit 1
 fi
 exec xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
-  dbus-run-session -- /usr/bin/python3 "$here/atspi_e2e.py" "$1"
+  dbus-run-session -- /usr/bin/python3 "$here/${2:-atspi_e2e.py}" "$1"

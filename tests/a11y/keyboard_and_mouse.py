@@ -1,0 +1,248 @@
+#!/usr/bin/python3
+"""The real program under real X key and mouse events, read back over AT-SPI.
+
+Run inside an X server and a D-Bus session (run_atspi.sh provides both).
+With the US and the German keyboard layouts: Alt, Super, AltGr and dead-key
+typing in the entries; pasting a line with its line break through Shift+Insert,
+Ctrl+V, the context menu and the middle button; Enter and keypad Enter on the
+focused Calculate button; the arrow keys in both radio sets; and a double-click
+on each link, with a stand-in URL opener that logs what it is handed.
+Usage: keyboard_and_mouse.py BMICALC
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+
+from atspi_e2e import (TITLE, fail, find, labelled_by, session_name_has_owner, wait_for,
+                       xdotool)
+
+
+START = time.monotonic()
+
+
+def log(message):
+    print(f"[{time.monotonic() - START:6.1f}s] {message}", flush=True)
+
+
+def settle():
+    # Lets the program handle what the X server has delivered.
+    time.sleep(0.3)
+
+
+def main():
+    program = sys.argv[1]
+    for tool, package in (("setxkbmap", "x11-xkb-utils"), ("xclip", "xclip"),
+                          ("xdotool", "xdotool")):
+        if shutil.which(tool) is None:
+            fail(f"{tool} is missing: install the Debian package {package}")
+    work = tempfile.mkdtemp(prefix="bmi-x11-")
+    opened_log = os.path.join(work, "opened")
+    # Qt hands URLs to xdg-open on a desktop it does not know; this one only
+    # logs them.
+    opener = os.path.join(work, "xdg-open")
+    with open(opener, "w") as f:
+        f.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{opened_log}"\n')
+    os.chmod(opener, 0o755)
+
+    bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                           stderr=subprocess.DEVNULL)
+    wait_for("the accessibility bus", lambda: session_name_has_owner("org.a11y.Bus"))
+    desktop = pyatspi.Registry.getDesktop(0)
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+               PATH=work + os.pathsep + os.environ["PATH"])
+    app_process = subprocess.Popen([program], env=env, stderr=subprocess.DEVNULL)
+    clipboard_owners = []
+    problems = []
+
+    def check(what, got, expected):
+        if got != expected:
+            problems.append(f"{what}: got {got!r}, expected {expected!r}")
+
+    try:
+        app = wait_for("the application on the accessibility bus",
+                       lambda: next((a for a in desktop if a and a.name == "bmicalc"), None))
+        window = wait_for("the main window", lambda: next(
+            (w for w in app if w.name.startswith(TITLE)), None))
+        fields = {"Height": find(window, "text", "Height:"),
+                  "Weight": find(window, "text", "Weight:")}
+        calculate = find(window, "push button", "Calculate")
+        radios = {name: find(window, "radio button", name)
+                  for name in ("centimeters/kilograms", "inches/pounds", "Male", "Female")}
+        links = pyatspi.findAllDescendants(window, lambda o: o.getRoleName() == "link")
+        x_window = xdotool("search", "--sync", "--onlyvisible", "--name", "^" + TITLE).split()[0]
+        xdotool("windowfocus", "--sync", x_window)
+
+        def text(name):
+            return fields[name].queryText().getText(0, -1)
+
+        def centre(obj):
+            e = obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+            return str(e.x + e.width // 2), str(e.y + e.height // 2)
+
+        def focus(obj):
+            x, y = centre(obj)
+            xdotool("mousemove", x, y, "click", "1")
+            wait_for("the focus", lambda: obj.getState().contains(pyatspi.STATE_FOCUSED))
+
+        def prepare(name, initial, select_all=False):
+            fields[name].queryEditableText().setTextContents(initial)
+            focus(fields[name])
+            xdotool("key", "End")
+            if select_all:
+                xdotool("key", "shift+Home")
+            settle()
+
+        def result(caption):
+            label = pyatspi.findDescendant(
+                window, lambda o: o.getRoleName() == "label" and caption in labelled_by(o)
+                and o.name != caption)
+            return label.name if label else None
+
+        # Typing: (field, initial text, whole text selected, keys, expected).
+        typing = {
+            "us": [
+                ("Height", "", False, ["alt+a", "alt+space", "alt+minus", "alt+plus"], ""),
+                ("Weight", "12345", False, ["alt+6", "alt+7", "alt+period"], "12345"),
+                ("Weight", "12", False, ["alt+6"], "12"),
+                ("Height", "", False, ["super+x", "super+9"], ""),
+                ("Height", "175.5", False, ["ctrl+BackSpace"], "175.5"),
+                ("Height", "1", False, ["7", "5", "a", "minus", "8"], "1758"),
+            ],
+            "de": [
+                # AltGr+Q is "@" on a German keyboard: refused without a
+                # selection, typed over one.
+                ("Height", "1", False, ["ISO_Level3_Shift+q"], "1"),
+                ("Height", "1", True, ["ISO_Level3_Shift+q"], "@"),
+                ("Weight", "12345", False, ["alt+6", "super+9", "ISO_Level3_Shift+7"], "12345"),
+                # Dead keys and what they compose go through the filter too.
+                ("Weight", "7", False, ["dead_circumflex", "e", "dead_circumflex", "5", "1"],
+                 "71"),
+                ("Height", "1", False, ["z", "y", "comma", "5"], "1,5"),
+            ],
+        }
+        for layout, cases in typing.items():
+            subprocess.run(["setxkbmap", layout], check=True)
+            for name, initial, select_all, keys, expected in cases:
+                prepare(name, initial, select_all)
+                for key in keys:
+                    xdotool("key", key)
+                settle()
+                check(f"{layout}: {name} {initial!r} then {' '.join(keys)}", text(name), expected)
+                log(f"{layout}: {' '.join(keys)}: {text(name)!r}")
+        subprocess.run(["setxkbmap", "us"], check=True)
+
+        # Pasting a line keeps what comes before its line break.
+        def offer(selection, content):
+            # In the foreground, serving the text until another owner takes it.
+            owner = subprocess.Popen(["xclip", "-quiet", "-selection", selection],
+                                     stdin=subprocess.PIPE, stdout=subprocess.DEVNULL,
+                                     stderr=subprocess.DEVNULL)
+            owner.stdin.write(content.encode())
+            owner.stdin.close()
+            clipboard_owners.append(owner)
+            time.sleep(0.2)
+
+        pastes = [
+            ("shift+insert", "Height", "", False, "175\r\n", "175"),
+            ("ctrl+v over a selection", "Weight", "99", True, "70\n", "70"),
+            ("context menu", "Height", "", False, "180\n", "180"),
+            ("middle button", "Weight", "", False, "82\r\n", "82"),
+        ]
+        for way, name, initial, select_all, content, expected in pastes:
+            prepare(name, initial, select_all)
+            if way == "shift+insert":
+                offer("clipboard", content)
+                xdotool("key", "shift+Insert")
+            elif way == "ctrl+v over a selection":
+                offer("clipboard", content)
+                xdotool("key", "ctrl+v")
+            elif way == "context menu":
+                offer("clipboard", content)
+                x, y = centre(fields[name])
+                xdotool("mousemove", x, y, "click", "3")
+                time.sleep(0.5)  # the menu opens
+                xdotool("key", "p")  # its &Paste entry
+            else:
+                offer("primary", content)
+                x, y = centre(fields[name])
+                xdotool("mousemove", x, y, "click", "2")
+            settle()
+            check(f"{content!r} pasted into {name} by {way}", text(name), expected)
+            log(f"{way}: {text(name)!r}")
+
+        # Enter and keypad Enter press the focused Calculate button, and do
+        # nothing in a field.
+        prepare("Weight", "70")
+        prepare("Height", "175")
+        xdotool("key", "Return", "KP_Enter")
+        settle()
+        check("BMI after Enter in a field", result("Your Body Mass Index:"), None)
+        for key, weight, bmi in (("Return", "70", "22.8571428571429"),
+                                 ("KP_Enter", "100", "32.6530612244898")):
+            prepare("Weight", weight)
+            xdotool("key", "Tab", "Tab")  # the gender, then Calculate
+            wait_for("Calculate focused", lambda: calculate.getState().contains(
+                pyatspi.STATE_FOCUSED))
+            xdotool("key", key)
+            settle()
+            check(f"BMI after {key} on Calculate", result("Your Body Mass Index:"), bmi)
+
+        # The arrow keys go round each radio set.
+        def checked():
+            return [n for n, r in radios.items() if r.getState().contains(pyatspi.STATE_CHECKED)]
+
+        arrows = [
+            ("Male", "Right", ["centimeters/kilograms", "Female"]),
+            ("Female", "Down", ["centimeters/kilograms", "Male"]),
+            ("Male", "Left", ["centimeters/kilograms", "Female"]),
+            ("Female", "Up", ["centimeters/kilograms", "Male"]),
+            ("centimeters/kilograms", "Up", ["inches/pounds", "Male"]),
+            ("inches/pounds", "Right", ["centimeters/kilograms", "Male"]),
+            ("centimeters/kilograms", "Down", ["inches/pounds", "Male"]),
+            ("inches/pounds", "Down", ["centimeters/kilograms", "Male"]),
+        ]
+        for start, key, expected in arrows:
+            focus(radios[start])
+            xdotool("key", key)
+            settle()
+            check(f"{key} from {start}", checked(), expected)
+
+        # A double-click opens a link once; two separate clicks twice.
+        def opened():
+            try:
+                with open(opened_log) as f:
+                    return f.read().splitlines()
+            except FileNotFoundError:
+                return []
+
+        for link in links:
+            before = len(opened())
+            x, y = centre(link)
+            xdotool("mousemove", x, y, "click", "--repeat", "2", "--delay", "80", "1")
+            time.sleep(1.0)  # the opener runs asynchronously
+            check(f"openings after a double-click on {link.name}", len(opened()) - before, 1)
+            for _ in range(2):
+                time.sleep(0.8)  # longer than a double-click's interval
+                xdotool("click", "1")
+            time.sleep(1.0)
+            check(f"openings after two clicks on {link.name}", len(opened()) - before, 3)
+
+        if problems:
+            fail("\n  ".join([""] + problems))
+        print("X11: typing, pasting, Enter, arrow keys and link clicks as expected")
+    finally:
+        for owner in clipboard_owners:
+            owner.kill()
+            owner.wait()
+        app_process.terminate()
+        app_process.wait(timeout=10)
+        bus.terminate()
+
+
+if __name__ == "__main__":
+    main()
