@@ -273,21 +273,15 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
       return bmi::ui::CarriesText(key);
     }
     if (event->type() == QEvent::InputMethod) {
-      // Input methods are off in the fields; should one commit text anyway,
-      // each of its characters is typed through the filter.
+      // Input methods are off in the fields, yet dead keys and compose
+      // sequences still arrive as committed text on X11: each of its
+      // characters is typed through the filter.
       auto* field = static_cast<QLineEdit*>(watched);
       const QString text = static_cast<QInputMethodEvent*>(event)->commitString();
-      for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() &&
-                                         text[i + 1].isLowSurrogate()
-                                     ? 2
-                                     : 1;
-        const QString character = text.mid(i, length);
-        i += length - 1;
-        const char16_t c = character.front().unicode();
+      for (const char32_t c : text.toUcs4()) {
         if (c < 0x20 || c == 0x7f) continue;  // no key types these into a field
         typeThroughFilter(field, c < 0x80 ? static_cast<char>(c) : bmi::ui::kNonAsciiCharacter,
-                          character);
+                          QString::fromUcs4(&c, 1));
       }
       return true;
     }

@@ -207,12 +207,15 @@ class StressTest : public QObject {
     QApplication::clipboard()->setText(pasteText());
     // Half through the keyboard, which needs a selection (an empty field has
     // none), half as the context menu does it, which needs nothing.
+    // A pasted text keeps only what comes before its first line break.
+    const QString clip = QApplication::clipboard()->text();
+    const QString firstLine = clip.left(clip.indexOf(QRegularExpression(QStringLiteral("[\r\n]"))));
     if (chance(50)) {
       QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-      QCOMPARE(field->text(), before.isEmpty() ? before : QApplication::clipboard()->text());
+      QCOMPARE(field->text(), before.isEmpty() ? before : firstLine);
     } else {
       field->paste();
-      QCOMPARE(field->text(), QApplication::clipboard()->text());
+      QCOMPARE(field->text(), firstLine);
     }
     ++counts_[QStringLiteral("pastes")];
   }
