@@ -50,6 +50,19 @@ class MainWindowTest : public QObject {
   QLabel* status() const { return find<QLabel>("Wstatus"); }
   QPushButton* calculate() const { return find<QPushButton>("btnCalculate"); }
 
+  // A field holding text, focused, with the given selection (or, for
+  // length 0, the caret at start).
+  QLineEdit* prepareField(const QString& name, const QString& text, int start, int length) {
+    auto* field = find<QLineEdit>(name.toLatin1().constData());
+    field->setText(text);
+    field->setFocus();
+    if (length > 0) {
+      field->setSelection(start, length);
+    } else {
+      field->setCursorPosition(start);
+    }
+    return field;
+  }
   void clickCalculate() { QTest::mouseClick(calculate(), Qt::LeftButton); }
   void enter(const QString& w, const QString& h) {
     weight()->setText(w);
@@ -397,25 +410,18 @@ class MainWindowTest : public QObject {
     QFETCH(QString, keyText);
     QFETCH(QString, expected);
     QApplication::clipboard()->setText(QStringLiteral("clip board 1e9"));
-    auto* field = find<QLineEdit>(fieldName.toLatin1().constData());
     // The other field's content must not matter.
     find<QLineEdit>(fieldName == QLatin1String("Height") ? "Weight" : "Height")
         ->setText(QStringLiteral("1"));
-    field->setText(initial);
-    field->setFocus();
-    if (selectionLength > 0) {
-      field->setSelection(selectionStart, selectionLength);
-    } else {
-      field->setCursorPosition(selectionStart);
-    }
+    QLineEdit* field = prepareField(fieldName, initial, selectionStart, selectionLength);
     const auto mods = Qt::KeyboardModifiers(modifiers);
     QTest::sendKeyEvent(QTest::Press, field, Qt::Key(key), keyText, mods);
     QTest::sendKeyEvent(QTest::Release, field, Qt::Key(key), keyText, mods);
     QCOMPARE(field->text(), expected);
   }
 
-  // Should an input method commit text into a field, each character is
-  // judged as if typed.
+  // Dead keys and compose sequences reach a field as committed input-method
+  // text; each character is judged as if typed.
   void inputMethodTextGoesThroughTheFilter_data() {
     QTest::addColumn<QString>("initial");
     QTest::addColumn<int>("selectionLength");
@@ -440,10 +446,9 @@ class MainWindowTest : public QObject {
     QFETCH(int, selectionLength);
     QFETCH(QString, commit);
     QFETCH(QString, expected);
-    QLineEdit* field = height();
-    field->setText(initial);
-    field->setFocus();
-    if (selectionLength > 0) field->setSelection(0, selectionLength);
+    // The caret at the end, or the first selectionLength characters selected.
+    const int start = selectionLength > 0 ? 0 : int(initial.size());
+    QLineEdit* field = prepareField(QStringLiteral("Height"), initial, start, selectionLength);
     QInputMethodEvent event;
     event.setCommitString(commit);
     QCoreApplication::sendEvent(field, &event);
@@ -481,14 +486,7 @@ class MainWindowTest : public QObject {
     QFETCH(int, selectionLength);
     QFETCH(QString, expected);
     QApplication::clipboard()->setText(clipboard);
-    QLineEdit* field = height();
-    field->setText(initial);
-    field->setFocus();
-    if (selectionLength > 0) {
-      field->setSelection(selectionStart, selectionLength);
-    } else {
-      field->setCursorPosition(selectionStart);
-    }
+    QLineEdit* field = prepareField(QStringLiteral("Height"), initial, selectionStart, selectionLength);
     if (way == QLatin1String("ctrl+v")) {
       QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     } else if (way == QLatin1String("shift+insert")) {
