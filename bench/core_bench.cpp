@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -90,6 +91,42 @@ void BM_Calculate(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Calculate);
+
+// The three BMI steps alone: the portable emulation of the extended format
+// against the x87 unit doing them in hardware, on the same entries.
+constexpr double kWeights[] = {70, 50, 60, 85, 100, 150, 200, 30.5};
+constexpr double kHeights[] = {175, 160, 170, 180, 170, 65, 70, 100};
+
+void BM_CalculateBmi(benchmark::State& state) {
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < std::size(kWeights); ++i) {
+      benchmark::DoNotOptimize(
+          bmi::CalculateBmi(kWeights[i], kHeights[i], bmi::UnitSystem::Metric));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * std::size(kWeights));
+}
+BENCHMARK(BM_CalculateBmi);
+
+#if defined(__x86_64__) || defined(__i386__)
+void BM_CalculateBmiX87(benchmark::State& state) {
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < std::size(kWeights); ++i) {
+      double weight = kWeights[i];
+      double height = kHeights[i];
+      benchmark::DoNotOptimize(weight);
+      benchmark::DoNotOptimize(height);
+      const long double square = static_cast<long double>(height) * height;
+      const long double scaled = weight / square * bmi::UnitFactor(bmi::UnitSystem::Metric);
+      double result = static_cast<double>(scaled);
+      if (std::isinf(result)) throw bmi::FloatingPointOverflow();
+      benchmark::DoNotOptimize(result);
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * std::size(kWeights));
+}
+BENCHMARK(BM_CalculateBmiX87);
+#endif
 
 }  // namespace
 

@@ -1,34 +1,63 @@
 #include "bmi.h"
 
+#include <boost/multiprecision/cpp_bin_float.hpp>
+#include <bit>
 #include <cmath>
-#include <limits>
+#include <cstdint>
 
 namespace bmi {
 
-// The BMI arithmetic is defined in the x87 80-bit extended format: g++ on
-// x86-64 gives long double exactly that (64-bit significand), and Linux starts
-// every process with the x87 precision control at 64 bits. A port to a
-// platform whose long double is a plain double (MSVC, AArch64 macOS) or IEEE
-// quad (AArch64 Linux) must emulate a 64-bit significand for the three steps,
-// for example with a double-double or an integer significand and explicit
-// round-to-nearest-even, and keep the thresholds at that precision.
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "the BMI arithmetic needs the 80-bit extended format");
-static_assert(std::numeric_limits<long double>::max_exponent == 16384,
-              "the BMI arithmetic needs the 80-bit extended exponent range");
-
 namespace {
 
+// The BMI arithmetic is defined in the 80-bit extended format: a 64-bit
+// significand rounded to nearest, ties to even, and a 15-bit exponent. Only
+// x86 has it in hardware, and there it depends on the x87 precision control
+// and rounding mode. An exact software emulation gives the same bits on every
+// architecture and in any floating-point environment: its arithmetic is on
+// integers. Expression templates are off, so every operation rounds on its
+// own, as the hardware does.
+using Extended = boost::multiprecision::number<
+    boost::multiprecision::cpp_bin_float<64, boost::multiprecision::digit_base_2, void,
+                                         std::int16_t, -16382, 16383>,
+    boost::multiprecision::et_off>;
+
+// Exact widening of a double. The library's own conversion takes a double
+// apart in a loop of floating-point steps; taking the integer significand and
+// the exponent from the bits is several times faster and just as exact.
+Extended Widen(double value) {
+  if (!std::isfinite(value)) return Extended(value);
+  const auto bits = std::bit_cast<std::uint64_t>(value);
+  constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << 52) - 1;
+  const auto biased = static_cast<int>((bits >> 52) & 0x7ff);
+  // value = ±significand * 2^exponent; subnormals have no implicit bit.
+  std::uint64_t significand = bits & kFractionMask;
+  int exponent = -1074;
+  if (biased != 0) {
+    significand |= kFractionMask + 1;
+    exponent = biased - 1075;
+  }
+  Extended wide(significand);
+  if ((bits >> 63) != 0) wide = -wide;
+  return ldexp(wide, exponent);
+}
+
 struct Thresholds {
-  long double underweightBelow;
-  long double normalBelow;
-  long double overweightBelow;
+  Extended underweightBelow;
+  Extended normalBelow;
+  Extended overweightBelow;
 };
 
-// Decimal constants rounded to the extended format: none is a double, so a
-// double BMI is always strictly on one side of each.
-constexpr Thresholds kMale{20.7L, 26.3L, 31.1L};
-constexpr Thresholds kFemale{19.1L, 25.7L, 32.3L};
+// Tenths rounded to the extended format by one correctly rounded division:
+// none is a double, so a double BMI is always strictly on one side of each.
+Extended Tenths(int tenths) {
+  return Extended(tenths) / 10;
+}
+
+const Thresholds& ThresholdsFor(Gender gender) {
+  static const Thresholds kMale{Tenths(207), Tenths(263), Tenths(311)};
+  static const Thresholds kFemale{Tenths(191), Tenths(257), Tenths(323)};
+  return gender == Gender::Male ? kMale : kFemale;
+}
 
 }  // namespace
 
@@ -39,20 +68,24 @@ int UnitFactor(UnitSystem units) noexcept {
 double CalculateBmi(double weight, double height, UnitSystem units) {
   // Square first, then divide, then scale, with no rounding to double in
   // between: this order is what makes the last bit come out as expected.
-  const long double square = static_cast<long double>(height) * height;
-  const long double quotient = weight / square;
-  const long double scaled = quotient * UnitFactor(units);
-  const double bmi = static_cast<double>(scaled);
-  // The extended range covers every intermediate, so only the narrowing can
-  // leave the double range. Checked on the value rather than the FP flags,
-  // which the optimiser and other code are free to disturb.
+  // Doubles and their squares are exact in the extended format, whose range
+  // holds every intermediate a double input can produce.
+  const Extended h = Widen(height);
+  const Extended square = h * h;
+  const Extended quotient = Widen(weight) / square;
+  const Extended scaled = quotient * UnitFactor(units);
+  // One rounding to double, to a subnormal too, or to infinity beyond the
+  // double range.
+  const double bmi = scaled.convert_to<double>();
   if (std::isinf(bmi)) throw FloatingPointOverflow();
   return bmi;
 }
 
 WeightStatus ClassifyBmi(double bmi, Gender gender) {
-  const Thresholds& t = gender == Gender::Male ? kMale : kFemale;
-  const long double b = bmi;  // exact widening
+  // NaN and the infinities compare as IEEE values do; the extended format
+  // holds them all.
+  const Thresholds& t = ThresholdsFor(gender);
+  const Extended b = Widen(bmi);
   if (b < t.underweightBelow) return WeightStatus::Underweight;
   if (t.underweightBelow < b && b < t.normalBelow) return WeightStatus::Normal;
   if (t.normalBelow < b && b < t.overweightBelow) return WeightStatus::Overweight;

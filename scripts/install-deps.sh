@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages_for() {
   case "$1" in
-    build) echo cmake ninja-build g++ pkg-config qt6-base-dev qt6-base-dev-tools qt6-svg-dev \
+    build) echo cmake ninja-build g++ pkg-config libboost-dev qt6-base-dev qt6-base-dev-tools qt6-svg-dev \
       libfontconfig-dev ;;
     test) echo libgtest-dev libbenchmark-dev fonts-liberation2 xvfb xauth xdotool x11-utils \
       dbus-daemon dbus-bin at-spi2-core python3-pyatspi \
@@ -18,7 +18,7 @@ packages_for() {
     images) echo librsvg2-bin ;;
     package) echo dpkg-dev file ;;
     locales) echo locales ;;
-    fuzz) echo cmake ninja-build pkg-config clang libclang-rt-14-dev libgmp-dev ;;
+    fuzz) echo cmake ninja-build pkg-config clang libclang-rt-14-dev libgmp-dev libboost-dev ;;
     *) echo "unknown package group: $1" >&2; return 1 ;;
   esac
 }

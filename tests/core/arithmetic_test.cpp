@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <string>
 
 #include "bmi.h"
 
@@ -104,7 +107,7 @@ TEST(CalculateBmiRange, OverflowThrowsWithThePlatformText) {
 struct ThresholdCase {
   const char* name;
   Gender gender;
-  long double threshold;
+  const char* threshold;  // the decimal, as written
   WeightStatus below;
   WeightStatus above;
   bool nearestDoubleIsBelow;  // from the exact decimal expansion of the double
@@ -114,13 +117,25 @@ void PrintTo(const ThresholdCase& c, std::ostream* os) {
   *os << c.name;
 }
 
+// The exact decimal expansion of a double in [10, 100), to 40 places: every
+// such double has at most 48 fractional binary digits, so its expansion ends
+// well before that and texts of equal length compare as the values do.
+std::string Exact40(double value) {
+  char text[64];
+  const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 40);
+  return std::string(text, written.ptr);
+}
+
 class ThresholdNeighbours : public testing::TestWithParam<ThresholdCase> {};
 
 TEST_P(ThresholdNeighbours, EveryDoubleFallsOnExactlyOneSide) {
   const ThresholdCase& c = GetParam();
-  const double nearest = static_cast<double>(c.threshold);
-  ASSERT_NE(static_cast<long double>(nearest), c.threshold);
-  EXPECT_EQ(static_cast<long double>(nearest) < c.threshold, c.nearestDoubleIsBelow);
+  const double nearest = std::strtod(c.threshold, nullptr);
+  const std::string exact = Exact40(nearest);
+  const std::string decimal = std::string(c.threshold) + std::string(39, '0');
+  ASSERT_EQ(exact.size(), decimal.size());
+  ASSERT_NE(exact, decimal);
+  EXPECT_EQ(exact < decimal, c.nearestDoubleIsBelow) << exact;
 
   const double below = c.nearestDoubleIsBelow ? nearest : std::nextafter(nearest, 0.0);
   const double above = c.nearestDoubleIsBelow ? std::nextafter(nearest, 100.0) : nearest;
@@ -132,13 +147,13 @@ TEST_P(ThresholdNeighbours, EveryDoubleFallsOnExactlyOneSide) {
 INSTANTIATE_TEST_SUITE_P(AllSix, ThresholdNeighbours,
                          testing::Values(
                              // 20.7 as a double is 20.699999999999999289...
-                             ThresholdCase{"Male20_7", Gender::Male, 20.7L, U, N, true},
+                             ThresholdCase{"Male20_7", Gender::Male, "20.7", U, N, true},
                              // 26.3 as a double is 26.300000000000000710...
-                             ThresholdCase{"Male26_3", Gender::Male, 26.3L, N, V, false},
-                             ThresholdCase{"Male31_1", Gender::Male, 31.1L, V, O, false},
-                             ThresholdCase{"Female19_1", Gender::Female, 19.1L, U, N, false},
-                             ThresholdCase{"Female25_7", Gender::Female, 25.7L, N, V, true},
-                             ThresholdCase{"Female32_3", Gender::Female, 32.3L, V, O, true}),
+                             ThresholdCase{"Male26_3", Gender::Male, "26.3", N, V, false},
+                             ThresholdCase{"Male31_1", Gender::Male, "31.1", V, O, false},
+                             ThresholdCase{"Female19_1", Gender::Female, "19.1", U, N, false},
+                             ThresholdCase{"Female25_7", Gender::Female, "25.7", N, V, true},
+                             ThresholdCase{"Female32_3", Gender::Female, "32.3", V, O, true}),
                          [](const testing::TestParamInfo<ThresholdCase>& info) {
                            return info.param.name;
                          });
