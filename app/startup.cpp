@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
-#include <cfenv>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -14,10 +13,6 @@
 
 #include "application.h"
 #include "main_window.h"
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <fpu_control.h>
-#endif
 
 namespace bmi::app {
 
@@ -82,16 +77,6 @@ bool DisplayAvailable() {
   return Set("QT_QPA_PLATFORM") || Set("DISPLAY") || Set("WAYLAND_DISPLAY");
 }
 
-void PrepareFloatingPoint() {
-  std::fesetround(FE_TONEAREST);
-#if defined(__x86_64__) || defined(__i386__)
-  fpu_control_t word;
-  _FPU_GETCW(word);
-  word = static_cast<fpu_control_t>((word & ~_FPU_EXTENDED) | _FPU_EXTENDED);
-  _FPU_SETCW(word);
-#endif
-}
-
 int Run(int argc, char** argv, const std::function<void(QWidget&)>& beforeShow) {
   if (!DisplayAvailable()) {
     std::fputs(
@@ -100,7 +85,6 @@ int Run(int argc, char** argv, const std::function<void(QWidget&)>& beforeShow) 
         stderr);
     return EXIT_FAILURE;
   }
-  PrepareFloatingPoint();
 
   // Reading the desktop's font configuration is the largest single cost of
   // drawing the first text, and it needs nothing from Qt: do it on a second

@@ -13,11 +13,6 @@ namespace bmi::app {
 // of warnings.
 bool DisplayAvailable();
 
-// Round to nearest and, on x87, a 64-bit significand: the BMI arithmetic is
-// defined in that format. Linux starts processes this way; this makes sure.
-// Floating-point traps stay masked: overflow is detected on the result.
-void PrepareFloatingPoint();
-
 // The whole program: the application object, the main window Form1 and the
 // event loop until the window is closed. beforeShow, when given, sees the
 // window just before it is shown.

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace bmi {
 
@@ -24,6 +25,8 @@ using Extended = boost::multiprecision::number<
 // Exact widening of a double. The library's own conversion takes a double
 // apart in a loop of floating-point steps; taking the integer significand and
 // the exponent from the bits is several times faster and just as exact.
+static_assert(std::numeric_limits<double>::is_iec559 && sizeof(double) == sizeof(std::uint64_t),
+              "doubles are taken apart as IEEE binary64");
 Extended Widen(double value) {
   if (!std::isfinite(value)) return Extended(value);
   const auto bits = std::bit_cast<std::uint64_t>(value);

@@ -28,9 +28,11 @@ struct FloatingPointOverflow : std::overflow_error {
 // kg / cm^2, 703 for lb / in^2.
 int UnitFactor(UnitSystem units) noexcept;
 
-// weight / (height * height) * factor, each step in the 80-bit extended
-// format and rounded once to double at the end. Neither argument may be zero;
-// anything else is computed as it comes.
+// weight / (height * height) * factor, each step rounded to the 80-bit
+// extended format (64-bit significand, to nearest, ties to even) and the
+// result rounded once to double. The same bits on every architecture and in
+// any floating-point environment. Neither argument may be zero; anything
+// else is computed as it comes.
 //   (70, 175, Metric)   -> 22.857142857142858
 //   (150, 65, Imperial) -> 24.958579881656803
 //   (70, 1.75, Metric)  -> 228571.42857142858   (metres are not caught)
@@ -59,7 +61,8 @@ const char* StatusText(WeightStatus status) noexcept;
 //   "1e400" -> fail  "inf" / "0x1p3" / "1\t" / "1.2.3" -> fail
 // A value beyond the double range fails; one below it becomes zero or a
 // subnormal. Digits past the 800th significant one only act as a sticky bit,
-// so arbitrarily long texts are read in linear time and rounded correctly.
+// so arbitrarily long texts are read in linear time and rounded correctly
+// (to nearest, in the default rounding mode the program never changes).
 std::optional<double> ParseNumber(std::string_view text, char decimalSeparator);
 
 // The value rounded to 15 significant digits, trailing zeros dropped: in

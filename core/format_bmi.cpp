@@ -13,25 +13,6 @@ namespace {
 
 constexpr int kPrecision = 15;
 
-constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-constexpr std::uint64_t kIntegerPowersOfTen[] = {1,
-                                                 10,
-                                                 100,
-                                                 1000,
-                                                 10000,
-                                                 100000,
-                                                 1000000,
-                                                 10000000,
-                                                 100000000,
-                                                 1000000000,
-                                                 10000000000,
-                                                 100000000000,
-                                                 1000000000000,
-                                                 10000000000000,
-                                                 100000000000000,
-                                                 1000000000000000};
-
 // The value rounded to 15 significant digits: digits d1..d15 (trailing zeros
 // included) and the exponent e with |value| = 0.d1d2...d15 * 10^e.
 struct Rounded {
@@ -39,41 +20,10 @@ struct Rounded {
   int e;
 };
 
-// Exact rounding for 1 <= |value| < 10^15, which covers every plausible BMI:
-// value * 10^(15-e) is an integer times a power of two that fits in 128
-// bits, so rounding it to an integer (half to even) is a shift and a compare.
-bool RoundSmall(double magnitude, Rounded& out) {
-  if (!(magnitude >= 1.0 && magnitude < 1e15)) return false;
-  int e = 1;
-  while (magnitude >= kPowersOfTen[e]) ++e;
-
-  std::uint64_t bits;
-  std::memcpy(&bits, &magnitude, sizeof bits);
-  // A normal double is m * 2^k with the implicit leading bit restored; below
-  // 10^15 < 2^50 the exponent k is always negative.
-  const std::uint64_t m = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
-  const int shift = 1075 - static_cast<int>(bits >> 52);
-
-  const unsigned __int128 scaled =
-      static_cast<unsigned __int128>(m) * kIntegerPowersOfTen[kPrecision - e];
-  std::uint64_t q = static_cast<std::uint64_t>(scaled >> shift);
-  const unsigned __int128 remainder = scaled & ((static_cast<unsigned __int128>(1) << shift) - 1);
-  const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
-  if (remainder > half || (remainder == half && (q & 1) != 0)) ++q;
-  if (q == kIntegerPowersOfTen[kPrecision]) {  // 9.99...95 carried into 10
-    q = kIntegerPowersOfTen[kPrecision - 1];
-    ++e;
-  }
-  for (int i = kPrecision - 1; i >= 0; --i) {
-    out.digits[i] = static_cast<char>('0' + q % 10);
-    q /= 10;
-  }
-  out.e = e;
-  return true;
-}
-
-// Anything else: the library's correctly rounded scientific form.
-void RoundGeneral(double magnitude, Rounded& out) {
+// The library's scientific form is correctly rounded (half to even on the
+// exact binary value) and works on integers only, so it is the same on every
+// architecture and in any rounding mode.
+void Round(double magnitude, Rounded& out) {
   char raw[32];  // "d.dddddddddddddde+ddd"
   const auto printed = std::to_chars(raw, raw + sizeof raw, magnitude,
                                      std::chars_format::scientific, kPrecision - 1);
@@ -95,7 +45,7 @@ std::string FormatBmi(double value, char decimalSeparator) {
 
   Rounded r;
   const double magnitude = std::fabs(value);
-  if (!RoundSmall(magnitude, r)) RoundGeneral(magnitude, r);
+  Round(magnitude, r);
   int count = kPrecision;
   while (r.digits[count - 1] == '0') --count;  // the first digit is never '0'
   const int e = r.e;

@@ -1,3 +1,4 @@
+#include <cfloat>
 #include <charconv>
 #include <cstdint>
 #include <system_error>
@@ -29,10 +30,12 @@ constexpr std::int64_t kExponentCap = 1'000'000'000'000'000'000;
 constexpr std::int64_t kMaxMagnitude = 310;
 constexpr std::int64_t kMinMagnitude = -330;
 
+#if FLT_EVAL_METHOD == 0
 // Powers of ten that are exact doubles.
 constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+#endif
 
 struct Digits {
   const char* intBegin;
@@ -115,8 +118,11 @@ std::optional<double> ParseNumber(std::string_view text, char decimalSeparator) 
   if (magnitude > kMaxMagnitude) return std::nullopt;
   if (magnitude < kMinMagnitude) return zero;
 
+#if FLT_EVAL_METHOD == 0
   // Fast path: an integer up to 2^53 times or divided by an exact power of
-  // ten is one correctly rounded IEEE operation.
+  // ten is one correctly rounded IEEE operation. Only where double
+  // expressions are evaluated in double: with x87 excess precision (32-bit
+  // x86) the product would be rounded twice, and the general path is taken.
   if (significant <= 19 && leading <= (std::uint64_t{1} << 53)) {
     const std::int64_t scale = magnitude - significant;
     if (scale >= -22 && scale <= 22) {
@@ -125,6 +131,7 @@ std::optional<double> ParseNumber(std::string_view text, char decimalSeparator) 
       return negative ? -value : value;
     }
   }
+#endif
 
   // General path: hand from_chars a short normalised text
   // "<significant digits>e<scale>", with trailing zeros dropped and a long
