@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, and only those that are missing.
-# Usage: scripts/install-deps.sh GROUP... (build, test, run, bench, screenshot, images, package, locales, fuzz)
+# Usage: scripts/install-deps.sh GROUP... (build, test, run, bench, screenshot, images, package, locales, fuzz, arch)
 set -euo pipefail
 
 packages_for() {
@@ -19,6 +19,8 @@ packages_for() {
     package) echo dpkg-dev file ;;
     locales) echo locales ;;
     fuzz) echo cmake ninja-build pkg-config clang libclang-rt-14-dev libgmp-dev libboost-dev ;;
+    arch) echo cmake ninja-build libboost-dev googletest qemu-user-static \
+      g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-s390x-linux-gnu ;;
     *) echo "unknown package group: $1" >&2; return 1 ;;
   esac
 }

@@ -149,8 +149,8 @@ TEST(ParseNumberValues, MatchCorrectRoundingOnRandomTexts) {
   for (int i = 0; i < 20000; ++i) {
     // Mostly short entries, some long ones that need the slow path and the
     // sticky digit, exponents across and beyond the whole range.
-    const std::size_t intLen = rng() % 4 == 0 ? rng() % 1200 : rng() % 6;
-    const std::size_t fracLen = rng() % 4 == 0 ? rng() % 1200 : rng() % 6;
+    const auto intLen = static_cast<std::size_t>(rng() % 4 == 0 ? rng() % 1200 : rng() % 6);
+    const auto fracLen = static_cast<std::size_t>(rng() % 4 == 0 ? rng() % 1200 : rng() % 6);
     std::string mantissa = digits(intLen) + "." + digits(fracLen);
     if (mantissa == ".") mantissa = "0.";
     const long exponent = static_cast<long>(rng() % 800) - 400;

@@ -1,0 +1,22 @@
+# Cross build with Debian's cross compilers (g++-<triplet>), for the target
+# named by BMI_TRIPLET and BMI_PROCESSOR, which the per-target files beside
+# this one set. What is built runs under qemu-user-static (BMI_QEMU), with the
+# target's C and C++ libraries from /usr/<triplet>: CMake uses the emulator
+# for gtest_discover_tests and for every test ctest runs.
+set(CMAKE_SYSTEM_NAME Linux)
+set(CMAKE_SYSTEM_PROCESSOR ${BMI_PROCESSOR})
+set(CMAKE_C_COMPILER ${BMI_TRIPLET}-gcc)
+set(CMAKE_CXX_COMPILER ${BMI_TRIPLET}-g++)
+set(CMAKE_LIBRARY_ARCHITECTURE ${BMI_TRIPLET})
+set(CMAKE_CROSSCOMPILING_EMULATOR ${BMI_QEMU} -L /usr/${BMI_TRIPLET})
+
+# The target's libraries come from the cross set (/usr/<triplet>) or from
+# multiarch packages (/usr/lib/<triplet>); the headers Debian shares between
+# architectures (Boost, Qt's multiarch tree) from /usr/include, which the
+# cross compiler also searches, after its own. Programs are the build
+# machine's.
+set(CMAKE_FIND_ROOT_PATH /usr/${BMI_TRIPLET} /)
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
