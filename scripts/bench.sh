@@ -20,6 +20,9 @@ print(f"ParseNumber / strtod throughput:        {rate('BM_ParseNumber') / rate('
 print(f"ParseNumber / from_chars throughput:    {rate('BM_ParseNumber') / rate('BM_FromChars'):.2f}x")
 print(f"FormatBmi / snprintf(%.15g) throughput: {rate('BM_FormatBmi') / rate('BM_Snprintf15g'):.2f}x (target >= 3)")
 print(f"Calculate per call:                     {runs['BM_Calculate']['real_time']:.0f} ns (target < 300)")
+def per_bmi(name): return 1e9 / rate(name)
+if "BM_CalculateBmiX87" in runs:
+    print(f"BMI steps, software / x87 hardware:     {per_bmi('BM_CalculateBmi'):.0f} ns / {per_bmi('BM_CalculateBmiX87'):.0f} ns")
 PY
 
 # A megabyte of digits pasted into an entry, then Calculate, in the window.
