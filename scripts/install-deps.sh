@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, and only those that are missing.
-# Usage: scripts/install-deps.sh GROUP... (build, test, run, bench, screenshot, images, package, locales, fuzz, arch)
+# Usage: scripts/install-deps.sh GROUP...
+#   (build, test, run, bench, screenshot, images, package, locales, fuzz, arch, arm64-program)
 set -euo pipefail
 
 packages_for() {
@@ -21,6 +22,9 @@ packages_for() {
     fuzz) echo cmake ninja-build pkg-config clang libclang-rt-14-dev libgmp-dev libboost-dev ;;
     arch) echo cmake ninja-build libboost-dev googletest qemu-user-static \
       g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-s390x-linux-gnu ;;
+    # Qt for arm64 beside the host's (needs: dpkg --add-architecture arm64).
+    arm64-program) echo qt6-base-dev-tools qt6-base-dev:arm64 qt6-svg-dev:arm64 \
+      libfontconfig-dev:arm64 dpkg-dev file ;;
     *) echo "unknown package group: $1" >&2; return 1 ;;
   esac
 }

@@ -3,7 +3,10 @@
 # architectures with Debian's cross compilers and runs the suite under
 # qemu-user-static: arm64, armhf (32-bit) and s390x (big-endian). The BMI
 # must come out bit for bit as on x86-64 everywhere.
-# Usage: scripts/test-arch.sh [ARCH...]   (default: arm64 armhf s390x)
+# With --arm64-program, also cross-builds the whole program for arm64 against
+# Debian's multiarch Qt (adding the arm64 architecture to dpkg) and makes its
+# .deb; the window tests are not run, as they stall under qemu.
+# Usage: scripts/test-arch.sh [--arm64-program] [ARCH...]   (default: arm64 armhf s390x)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,6 +19,11 @@ toolchain_for() {
   esac
 }
 
+program=false
+if [ "${1:-}" = --arm64-program ]; then
+  program=true
+  shift
+fi
 archs=("$@")
 [ ${#archs[@]} -eq 0 ] && archs=(arm64 armhf s390x)
 for arch in "${archs[@]}"; do toolchain_for "$arch" >/dev/null; done
@@ -35,3 +43,24 @@ for arch in "${archs[@]}"; do
   cmake --build "$build"
   ctest --test-dir "$build" --output-on-failure --no-tests=error -j2
 done
+
+if $program; then
+  echo "== arm64 program"
+  if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    as_root=()
+    [ "$(id -u)" -ne 0 ] && as_root=(sudo)
+    "${as_root[@]}" dpkg --add-architecture arm64
+    "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=900 update
+  fi
+  scripts/install-deps.sh arm64-program
+  build=build/arch/arm64-program
+  # Qt's moc, uic and rcc are the build machine's.
+  cmake -S . -B "$build" -G Ninja --toolchain cmake/toolchains/aarch64-linux-gnu.cmake \
+    -DCMAKE_BUILD_TYPE=Release -DBMI_WARNINGS_AS_ERRORS=ON \
+    -DBMI_BUILD_TESTS=OFF -DBMI_BUILD_BENCHMARKS=OFF \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_BUILD_MULTIARCH)/cmake" \
+    >/dev/null
+  cmake --build "$build" --target bmicalc
+  (cd "$build" && cpack -G DEB)
+  ls "$build"/bmicalc_*_arm64.deb
+fi

@@ -20,3 +20,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# pkg-config for the target's .pc files (Debian's <triplet>-pkg-config).
+set(PKG_CONFIG_EXECUTABLE ${BMI_TRIPLET}-pkg-config CACHE FILEPATH "pkg-config for the target")
