@@ -6,7 +6,9 @@ until its window's first frame shows on the X server. The X server reports
 the window being mapped; from then on a patch of the window's pixels is read
 back until it is no longer the black of the root window beneath (Qt leaves a
 new window's background unpainted, so the first pixels that show are its
-first frame). The process is then ended and its peak memory read.
+first frame). The process is then ended and its peak memory and CPU time
+read; the CPU time tells what start-up costs even on a busy machine, where
+the wall-clock time also holds the waits for other processes.
 
 The yardsticks are a Qt window of the program's size, empty, and the same
 window showing one line of text in a QLabel. Runs are 0.3 s apart, so that
@@ -37,7 +39,7 @@ conn.sync()
 
 
 def first_frame(argv):
-    """Runs argv until its window shows; returns (ms, peak MiB, window size)."""
+    """Runs argv until its window shows; returns (ms, CPU ms, peak MiB, size)."""
     while conn.pending_events():
         conn.next_event()
     spawned = time.monotonic_ns()
@@ -65,7 +67,8 @@ def first_frame(argv):
             shown = time.monotonic_ns()
     process.send_signal(signal.SIGTERM)
     _, _, usage = os.wait4(process.pid, 0)
-    return (shown - spawned) / 1e6, usage.ru_maxrss / 1024, (size.width, size.height)
+    cpu_ms = (usage.ru_utime + usage.ru_stime) * 1e3
+    return (shown - spawned) / 1e6, cpu_ms, usage.ru_maxrss / 1024, (size.width, size.height)
 
 
 def quartiles(values):
@@ -76,7 +79,7 @@ def quartiles(values):
 program = os.path.join(build, "app", "bmicalc")
 yardstick = os.path.join(build, "bench", "qt_yardstick")
 # The program's own window decides the yardsticks' size (and warms caches).
-_, _, (width, height) = first_frame([program])
+_, _, _, (width, height) = first_frame([program])
 time.sleep(PAUSE)
 programs = {
     "bmicalc": [program],
@@ -88,7 +91,7 @@ for argv in programs.values():  # one warm-up each
     time.sleep(PAUSE)
 
 names = list(programs)
-results = {name: {"ms": [], "mib": []} for name in names}
+results = {name: {"ms": [], "cpu": [], "mib": []} for name in names}
 for round_number in range(rounds):
     # Every order of the three comes up in turn, so none is always first.
     shift = round_number % len(names)
@@ -96,29 +99,34 @@ for round_number in range(rounds):
     if round_number // len(names) % 2:
         order.reverse()
     for name in order:
-        ms, mib, _ = first_frame(programs[name])
+        ms, cpu, mib, _ = first_frame(programs[name])
         results[name]["ms"].append(ms)
+        results[name]["cpu"].append(cpu)
         results[name]["mib"].append(mib)
         time.sleep(PAUSE)
 
 print(f"{rounds} rounds, {PAUSE} s between runs, order rotating, window {width}x{height}, "
       f"display {os.environ.get('DISPLAY')}")
 print(f"{'program':<10} {'first frame ms: median':>23} {'q1':>6} {'q3':>6} {'min':>6} "
-      f"{'peak RSS MiB':>13}")
+      f"{'CPU ms':>7} {'peak RSS MiB':>13}")
 for name in names:
     q1, q2, q3 = quartiles(results[name]["ms"])
     print(f"{name:<10} {q2:>23.1f} {q1:>6.1f} {q3:>6.1f} {min(results[name]['ms']):>6.1f} "
+          f"{statistics.median(results[name]['cpu']):>7.1f} "
           f"{statistics.median(results[name]['mib']):>13.1f}")
 
 print("\nbmicalc against each yardstick, per round: median (quartiles)")
 targets = {"empty Qt": (1.10, 1.15), "label Qt": (None, None)}
 for name in ("empty Qt", "label Qt"):
     times = [a / b for a, b in zip(results["bmicalc"]["ms"], results[name]["ms"])]
+    cpu = [a / b for a, b in zip(results["bmicalc"]["cpu"], results[name]["cpu"])]
     memory = [a / b for a, b in zip(results["bmicalc"]["mib"], results[name]["mib"])]
     time_target, memory_target = targets[name]
     t1, t2, t3 = quartiles(times)
+    c1, c2, c3 = quartiles(cpu)
     m1, m2, m3 = quartiles(memory)
     print(f"  {name}: start-up time {t2:.3f} ({t1:.3f}-{t3:.3f})"
           + (f" target <= {time_target:.2f}" if time_target else "")
+          + f", CPU time {c2:.3f} ({c1:.3f}-{c3:.3f})"
           + f", peak memory {m2:.3f} ({m1:.3f}-{m3:.3f})"
           + (f" target <= {memory_target:.2f}" if memory_target else ""))
