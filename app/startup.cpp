@@ -77,7 +77,7 @@ bool DisplayAvailable() {
   return Set("QT_QPA_PLATFORM") || Set("DISPLAY") || Set("WAYLAND_DISPLAY");
 }
 
-int Run(int argc, char** argv, const std::function<void(QWidget&)>& beforeShow) {
+int Run(int argc, char** argv) {
   if (!DisplayAvailable()) {
     std::fputs(
         "bmicalc: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
@@ -95,10 +95,8 @@ int Run(int argc, char** argv, const std::function<void(QWidget&)>& beforeShow) 
   ui::Application app(argc, argv);
   quiet.reset();
   fontConfiguration.join();
-  TForm1::registerAccessibility();
   TForm1 form;
   Form1 = &form;
-  if (beforeShow) beforeShow(form);
   form.show();
   const int status = app.exec();
   Form1 = nullptr;

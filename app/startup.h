@@ -1,10 +1,6 @@
-// Start-up, shared by the program and its start-up benchmark.
+// The program's start-up, from main() to the end of its event loop.
 #ifndef BMI_APP_STARTUP_H
 #define BMI_APP_STARTUP_H
-
-#include <functional>
-
-class QWidget;
 
 namespace bmi::app {
 
@@ -14,9 +10,8 @@ namespace bmi::app {
 bool DisplayAvailable();
 
 // The whole program: the application object, the main window Form1 and the
-// event loop until the window is closed. beforeShow, when given, sees the
-// window just before it is shown.
-int Run(int argc, char** argv, const std::function<void(QWidget&)>& beforeShow = {});
+// event loop until the window is closed.
+int Run(int argc, char** argv);
 
 }  // namespace bmi::app
 

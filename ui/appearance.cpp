@@ -1,9 +1,13 @@
 #include "appearance.h"
 
+#include "application_icon.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
+#include <QStyle>
+#include <QStyleFactory>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -31,6 +35,16 @@ QFont WindowFont() {
   font.setStyleStrategy(QFont::PreferNoShaping);
   font.setHintingPreference(QFont::PreferNoHinting);
   return font;
+}
+
+void ApplyAppearance(QApplication& app) {
+  // The window is a fixed-pixel classic design (group captions on the frame
+  // line, bevelled panels); this style draws it as designed whatever the
+  // desktop's own style would do.
+  app.setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+  app.setWindowIcon(ApplicationIcon());
+  // Message boxes match the window, and no other font is ever loaded.
+  app.setFont(WindowFont());
 }
 
 QIcon ResourceIcon(const QString& name) {

@@ -2,6 +2,7 @@
 #ifndef BMI_UI_APPEARANCE_H
 #define BMI_UI_APPEARANCE_H
 
+#include <QApplication>
 #include <QColor>
 #include <QFont>
 #include <QIcon>
@@ -19,6 +20,10 @@ inline constexpr int kHeadingFontPixels = 12;
 
 // The window's font: Liberation Sans at 10 px.
 QFont WindowFont();
+
+// Qt's built-in classic Windows style, the window's font as everyone's and
+// the program's icon, for every window of the application.
+void ApplyAppearance(QApplication& app);
 
 // A picture from the program's resources, ":/images/<name>.png" with its
 // "<name>@2x.png" for high-density screens.

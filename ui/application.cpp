@@ -1,16 +1,12 @@
 #include "application.h"
 
+#include "accessibility.h"
 #include "appearance.h"
-#include "application_icon.h"
 #include "build_config.h"
-#include "click_label.h"
 #include "fixed_size_guard.h"
 
 #include <QFileInfo>
-#include <QFont>
 #include <QMessageBox>
-#include <QStyle>
-#include <QStyleFactory>
 
 namespace bmi::ui {
 
@@ -59,11 +55,8 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   setApplicationName(ApplicationTitleFor(applicationFilePath()));
   // Lets the desktop match the window to its menu entry and icon.
   setDesktopFileName(QString::fromLatin1(config::AppId));
-  setStyle(QStyleFactory::create(QStringLiteral("Windows")));
-  setWindowIcon(ApplicationIcon());
-  // Message boxes match the window, and no other font is ever loaded.
-  setFont(WindowFont());
-  ClickLabel::registerAccessibility();
+  ApplyAppearance(*this);
+  RegisterAccessibility();
   // The window and the message boxes are fixed: no desktop request resizes them.
   installEventFilter(new FixedSizeGuard(this));
 }

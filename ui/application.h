@@ -42,11 +42,10 @@ class Application : public QApplication {
   Q_OBJECT
 
  public:
-  // Sets the title from the program's file name, the window icon, the
-  // window's font as everyone's, and Qt's built-in classic Windows style:
-  // the window is a fixed-pixel classic design (group captions on the frame
-  // line, bevelled panels), and that style draws it as designed whatever the
-  // desktop's own style would do.
+  // Everything the program's windows rely on, in one place for the program,
+  // its window tests and benchmarks: the title from the program's file name,
+  // the desktop id, the style, font and icon (ApplyAppearance) and the
+  // accessibility of the window and its links (RegisterAccessibility).
   Application(int& argc, char** argv);
 
   // Last line of defence behind RunHandler: an exception that leaves an

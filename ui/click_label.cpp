@@ -35,17 +35,10 @@ class ClickLabelAccessible : public QAccessibleWidget {
   ClickLabel* label() const { return static_cast<ClickLabel*>(widget()); }
 };
 
-QAccessibleInterface* ClickLabelFactory(const QString& className, QObject* object) {
-  if (className == QLatin1String("ClickLabel") && object->isWidgetType()) {
-    return new ClickLabelAccessible(static_cast<ClickLabel*>(object));
-  }
-  return nullptr;
-}
-
 }  // namespace
 
-void ClickLabel::registerAccessibility() {
-  QAccessible::installFactory(ClickLabelFactory);
+QAccessibleInterface* ClickLabel::createAccessible(ClickLabel* label) {
+  return new ClickLabelAccessible(label);
 }
 
 void ClickLabel::mousePressEvent(QMouseEvent* event) {

@@ -7,6 +7,8 @@
 #include <QKeySequence>
 #include <QLabel>
 
+class QAccessibleInterface;
+
 class ClickLabel : public QLabel {
   Q_OBJECT
 
@@ -18,9 +20,9 @@ class ClickLabel : public QLabel {
   void setShortcut(const QKeySequence& shortcut) { shortcut_ = shortcut; }
   QKeySequence shortcut() const { return shortcut_; }
 
-  // Makes assistive technology see ClickLabels as links. Call once, after
-  // the application object exists.
-  static void registerAccessibility();
+  // What assistive technology sees of a ClickLabel: a link. Handed out by
+  // the program's accessibility factory (accessibility.cpp).
+  static QAccessibleInterface* createAccessible(ClickLabel* label);
 
  public slots:
   // What a click does; also the accessible "press" action.

@@ -1,7 +1,5 @@
 #include "main_window.h"
 
-#include <QAccessible>
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -27,15 +25,6 @@ namespace {
 // address has to move left to stay inside the window.
 constexpr int kContactGap = 4;
 
-// Assistive technology announces a top-level window as a frame with its
-// title; a plain QWidget would otherwise be reported as an anonymous filler.
-QAccessibleInterface* WindowAccessibleFactory(const QString& className, QObject* object) {
-  if (className == QLatin1String("TForm1") && object->isWidgetType()) {
-    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
-  }
-  return nullptr;
-}
-
 // A single-line entry keeps only the first line of pasted text, as entries
 // on the desktop do: a line copied from a terminal or a spreadsheet cell
 // ends in a line break that would otherwise sit invisibly in the field.
@@ -60,10 +49,6 @@ class FirstLineOfPaste : public QValidator {
 };
 
 }  // namespace
-
-void TForm1::registerAccessibility() {
-  QAccessible::installFactory(WindowAccessibleFactory);
-}
 
 char DecimalSeparatorFor(const QLocale& locale) {
   const QString separator = locale.decimalPoint();

@@ -36,10 +36,6 @@ class TForm1 : public QWidget, private Ui::TForm1 {
   // replaced. Read now and again whenever a locale change reaches the window.
   void setLocaleSource(std::function<QLocale()> source);
 
-  // Makes assistive technology see the window as a frame. Call once, after
-  // the application object exists.
-  static void registerAccessibility();
-
   // The decimal separator numbers are read and written with.
   char decimalSeparator() const { return decimalSeparator_; }
 

@@ -1124,7 +1124,6 @@ class MainWindowTest : public QObject {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   bmi::ui::Application app(argc, argv);
-  TForm1::registerAccessibility();
   MainWindowTest test;
   return QTest::qExec(&test, argc, argv);
 }

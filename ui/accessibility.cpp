@@ -1,0 +1,29 @@
+#include "accessibility.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+
+#include "click_label.h"
+
+namespace bmi::ui {
+
+namespace {
+
+QAccessibleInterface* Factory(const QString& className, QObject* object) {
+  if (!object->isWidgetType()) return nullptr;
+  if (className == QLatin1String("TForm1")) {
+    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+  }
+  if (className == QLatin1String("ClickLabel")) {
+    return ClickLabel::createAccessible(static_cast<ClickLabel*>(object));
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void RegisterAccessibility() {
+  QAccessible::installFactory(Factory);
+}
+
+}  // namespace bmi::ui

@@ -1,0 +1,14 @@
+// How assistive technology sees the program's own widget classes.
+#ifndef BMI_UI_ACCESSIBILITY_H
+#define BMI_UI_ACCESSIBILITY_H
+
+namespace bmi::ui {
+
+// The main window becomes a frame with its title (a plain QWidget would be
+// an anonymous filler) and each ClickLabel a link with a "press" action.
+// Call once, after the application object exists.
+void RegisterAccessibility();
+
+}  // namespace bmi::ui
+
+#endif  // BMI_UI_ACCESSIBILITY_H
