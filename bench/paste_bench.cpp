@@ -13,6 +13,7 @@
 #include "application.h"
 #include "main_window.h"
 #include "modal_box_watcher.h"
+#include "test_application.h"
 
 namespace {
 
@@ -75,10 +76,9 @@ void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
 
 int main(int argc, char** argv) {
   defaultHandler = qInstallMessageHandler(QuietHandler);
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   // The decimal separator comes from the locale; this benchmark writes '.'.
   qputenv("LC_ALL", "C");
-  bmi::ui::Application app(argc, argv);
+  TestApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -12,6 +12,7 @@
 #include "build_config.h"
 #include "links.h"
 #include "main_window.h"
+#include "test_application.h"
 
 namespace {
 
@@ -144,8 +145,7 @@ class LinkOpenerTest : public QObject {
 };
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  bmi::ui::Application app(argc, argv);
+  TestApplication app(argc, argv);
   LinkOpenerTest test;
   return QTest::qExec(&test, argc, argv);
 }

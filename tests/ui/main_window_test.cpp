@@ -22,6 +22,7 @@
 #include "key_filter.h"
 #include "main_window.h"
 #include "modal_box_watcher.h"
+#include "test_application.h"
 
 namespace {
 
@@ -1122,8 +1123,7 @@ class MainWindowTest : public QObject {
 };
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  bmi::ui::Application app(argc, argv);
+  TestApplication app(argc, argv);
   MainWindowTest test;
   return QTest::qExec(&test, argc, argv);
 }

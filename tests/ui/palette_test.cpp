@@ -17,6 +17,7 @@
 #include "application.h"
 #include "group_title.h"
 #include "main_window.h"
+#include "test_application.h"
 
 namespace {
 
@@ -324,8 +325,7 @@ class PaletteTest : public QObject {
 };
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  bmi::ui::Application app(argc, argv);
+  TestApplication app(argc, argv);
   PaletteTest test;
   return QTest::qExec(&test, argc, argv);
 }

@@ -20,6 +20,7 @@
 #include "bmi.h"
 #include "main_window.h"
 #include "modal_box_watcher.h"
+#include "test_application.h"
 
 namespace {
 
@@ -322,8 +323,7 @@ class StressTest : public QObject {
 };
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  bmi::ui::Application app(argc, argv);
+  TestApplication app(argc, argv);
   StressTest test;
   // The offscreen platform warns once per message box; there are thousands.
   QStringList arguments = QCoreApplication::arguments();
