@@ -4,8 +4,8 @@
 # qemu-user-static: arm64, armhf (32-bit) and s390x (big-endian). The BMI
 # must come out bit for bit as on x86-64 everywhere.
 # With --arm64-program, also cross-builds the whole program for arm64 against
-# Debian's multiarch Qt (adding the arm64 architecture to dpkg) and makes its
-# .deb; the window tests are not run, as they stall under qemu.
+# Debian's multiarch Qt (adding the arm64 architecture to dpkg), runs the
+# window tests under qemu on the offscreen platform and makes its .deb.
 # Usage: scripts/test-arch.sh [--arm64-program] [ARCH...]   (default: arm64 armhf s390x)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -38,7 +38,7 @@ for arch in "${archs[@]}"; do
   cmake -S . -B "$build" -G Ninja \
     --toolchain "cmake/toolchains/$(toolchain_for "$arch").cmake" \
     -DCMAKE_BUILD_TYPE=Release -DBMI_WARNINGS_AS_ERRORS=ON \
-    -DBMI_BUILD_UI=OFF -DBMI_BUILD_BENCHMARKS=OFF \
+    -DBMI_BUILD_UI=OFF -DBMI_BUILD_BENCHMARKS=OFF -DBMI_TEST_FUZZ_SEEDS=OFF \
     -DBMI_GTEST_SOURCE_DIR=/usr/src/googletest >/dev/null
   cmake --build "$build"
   ctest --test-dir "$build" --output-on-failure --no-tests=error -j2
@@ -54,13 +54,23 @@ if $program; then
   fi
   scripts/install-deps.sh arm64-program
   build=build/arch/arm64-program
-  # Qt's moc, uic and rcc are the build machine's.
+  # Qt's moc, uic and rcc are the build machine's. The program and its tests
+  # use the multiarch loader and libraries, so qemu gets no library prefix.
   cmake -S . -B "$build" -G Ninja --toolchain cmake/toolchains/aarch64-linux-gnu.cmake \
     -DCMAKE_BUILD_TYPE=Release -DBMI_WARNINGS_AS_ERRORS=ON \
-    -DBMI_BUILD_TESTS=OFF -DBMI_BUILD_BENCHMARKS=OFF \
+    -DBMI_BUILD_BENCHMARKS=OFF -DBMI_TEST_FUZZ_SEEDS=OFF \
+    -DBMI_GTEST_SOURCE_DIR=/usr/src/googletest -DBMI_QEMU_LD_PREFIX= \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_BUILD_MULTIARCH)/cmake" \
     >/dev/null
-  cmake --build "$build" --target bmicalc
+  cmake --build "$build"
+  # The window tests; the core's ran above, and the desktop ones need the
+  # build machine's X servers and window managers. Two are left out, for
+  # qemu-user's sake and not the program's: no_display_message starts the
+  # program through env(1), which CMake's emulator does not wrap (and there is
+  # no binfmt_misc to run an arm64 file directly), and the link opener test
+  # needs QProcess to start a child, which never runs under qemu-user here.
+  ctest --test-dir "$build" --output-on-failure --no-tests=error -L gui \
+    -E '^(no_display_message|ui_link_opener_test)$'
   (cd "$build" && cpack -G DEB)
   ls "$build"/bmicalc_*_arm64.deb
 fi
