@@ -14,16 +14,12 @@
 
 namespace bmi::ui {
 
-namespace {
-
 QImage ReadPng(const QString& path) {
   QImageReader reader(path, "PNG");
   // Otherwise every image plugin is loaded to be asked whether it reads PNG.
   reader.setAutoDetectImageFormat(false);
   return reader.read();
 }
-
-}  // namespace
 
 QFont WindowFont() {
   QFont font(QString::fromLatin1(kFontFamily));

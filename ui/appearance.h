@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QIcon>
+#include <QImage>
 #include <QPalette>
 #include <QString>
 
@@ -24,6 +25,9 @@ QFont WindowFont();
 // Qt's built-in classic Windows style, the window's font as everyone's and
 // the program's icon, for every window of the application.
 void ApplyAppearance(QApplication& app);
+
+// A PNG file read as PNG, without asking every image plugin first.
+QImage ReadPng(const QString& path);
 
 // A picture from the program's resources, ":/images/<name>.png" with its
 // "<name>@2x.png" for high-density screens.
@@ -62,10 +66,9 @@ QColor ThemedTextColour(const QColor& designColour, const QPalette& palette);
 
 // The bevel colours (light, midlight, mid, dark, shadow) for radio buttons,
 // as a palette that sets only those: the palette's own on a light palette.
-// Dark themes give the bevel colours (light, midlight, mid, dark,
-// shadow) shades close to the window's, which leaves an unchecked radio
-// button drawn by the classic style almost invisible; they are made light
-// enough to outline it.
+// Dark themes give them shades close to the window's, which leaves an
+// unchecked radio button drawn by the classic style almost invisible; they
+// are made light enough to outline it.
 QPalette ThemedIndicatorPalette(const QPalette& palette);
 
 }  // namespace bmi::ui

@@ -1,9 +1,10 @@
 #include "application_icon.h"
 
+#include "appearance.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QIconEngine>
-#include <QImageReader>
 #include <QMap>
 #include <QPainter>
 #include <QPixmap>
@@ -84,11 +85,8 @@ class ApplicationIconEngine : public QIconEngine {
   // the window is handed to the window manager, and would only hold memory.
   QPixmap png(int size) {
     if (const auto kept = pngs_.constFind(size); kept != pngs_.cend()) return *kept;
-    QImageReader reader(kIconFolder + QString::number(size) + QStringLiteral("/bmicalc.png"),
-                        "PNG");
-    // Otherwise every image plugin is loaded to be asked whether it reads PNG.
-    reader.setAutoDetectImageFormat(false);
-    const QPixmap decoded = QPixmap::fromImage(reader.read());
+    const QPixmap decoded = QPixmap::fromImage(
+        ReadPng(kIconFolder + QString::number(size) + QStringLiteral("/bmicalc.png")));
     if (size <= kLargestKept) pngs_.insert(size, decoded);
     return decoded;
   }
