@@ -2,15 +2,28 @@
 
 #include "accessibility.h"
 #include "appearance.h"
+#include "application_icon.h"
 #include "build_config.h"
 #include "fixed_size_guard.h"
 
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QStyleFactory>
 
 namespace bmi::ui {
 
 namespace {
+
+// The application-wide look, for the window and every message box.
+void ApplyAppearance(QApplication& app) {
+  // The window is a fixed-pixel classic design (group captions on the frame
+  // line, bevelled panels); Qt's built-in classic Windows style draws it as
+  // designed whatever the desktop's own style would do.
+  app.setStyle(QStyleFactory::create(QStringLiteral("Windows")));
+  app.setWindowIcon(ApplicationIcon());
+  // Message boxes match the window, and no other font is ever loaded.
+  app.setFont(WindowFont());
+}
 
 void ShowCentred(QMessageBox& box) {
   box.setWindowTitle(ApplicationTitle());

@@ -15,6 +15,7 @@
 #include "application.h"
 #include "bmi.h"
 #include "build_config.h"
+#include "colours.h"
 #include "key_filter.h"
 
 TForm1* Form1 = nullptr;
