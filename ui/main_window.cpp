@@ -17,6 +17,7 @@
 #include "build_config.h"
 #include "colours.h"
 #include "key_filter.h"
+#include "ui_main_window.h"
 
 TForm1* Form1 = nullptr;
 
@@ -38,8 +39,8 @@ class FirstLineOfPaste : public QValidator {
   using QValidator::QValidator;
 
   State validate(QString& text, int& cursor) const override {
-    const auto found = std::find_if(text.cbegin(), text.cend(),
-                                    [](QChar c) { return c == u'\r' || c == u'\n'; });
+    const auto found =
+        std::find_if(text.cbegin(), text.cend(), [](QChar c) { return c == u'\r' || c == u'\n'; });
     if (found == text.cend()) return Acceptable;
     const qsizetype lineBreak = found - text.cbegin();
     const qsizetype end = cursor > lineBreak ? cursor : text.size();
@@ -61,12 +62,13 @@ char DecimalSeparatorFor(const QLocale& locale) {
 
 TForm1::TForm1(QWidget* parent)
     : QWidget(parent),
+      ui_(std::make_unique<Ui::TForm1>()),
       openUrl_(bmi::ui::DesktopUrlOpener()),
       localeSource_([] { return QLocale::system(); }) {
-  setupUi(this);
-  btnCalculate->setIcon(bmi::ui::ResourceIcon(QStringLiteral("calculate")));
-  RadioGenderButtons->setId(RadioGenderMale, 0);
-  RadioGenderButtons->setId(RadioGenderFemale, 1);
+  ui_->setupUi(this);
+  ui_->btnCalculate->setIcon(bmi::ui::ResourceIcon(QStringLiteral("calculate")));
+  ui_->RadioGenderButtons->setId(ui_->RadioGenderMale, 0);
+  ui_->RadioGenderButtons->setId(ui_->RadioGenderFemale, 1);
 
   // A fixed window with a system menu and a minimise button, no maximise.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -77,12 +79,13 @@ TForm1::TForm1(QWidget* parent)
   setWindowTitle(QStringLiteral("Brenvo Body Mass Index calculator :: ") +
                  QString::fromUtf8(bmi::config::MakerSiteAddress));
 
-  Label9->setText(QString::fromUtf8(bmi::config::MakerContactAddress));
-  amazonLNK->setText(QStringLiteral("http://") + QString::fromUtf8(bmi::config::RetailerHost));
-  Label12->setText(Label12->text().arg(QString::fromUtf8(bmi::config::RetailerName)));
+  ui_->Label9->setText(QString::fromUtf8(bmi::config::MakerContactAddress));
+  ui_->amazonLNK->setText(QStringLiteral("http://") + QString::fromUtf8(bmi::config::RetailerHost));
+  ui_->Label12->setText(ui_->Label12->text().arg(QString::fromUtf8(bmi::config::RetailerName)));
 
   applyFonts();
-  for (QWidget* text : std::initializer_list<QWidget*>{Label5, Label8, GroupBox1, Label9}) {
+  for (QWidget* text :
+       std::initializer_list<QWidget*>{ui_->Label5, ui_->Label8, ui_->GroupBox1, ui_->Label9}) {
     designColours_.emplace_back(text, text->palette().color(QPalette::WindowText));
   }
   applyColours();
@@ -91,7 +94,7 @@ TForm1::TForm1(QWidget* parent)
 
   // Characters typed into the entries go through the key filter first. Input
   // methods are off there so that every character arrives as a key press.
-  for (QLineEdit* field : {Height, Weight}) {
+  for (QLineEdit* field : {ui_->Height, ui_->Weight}) {
     field->setAttribute(Qt::WA_InputMethodEnabled, false);
     field->installEventFilter(this);
     // Only typing is limited; pasted text may be of any length (Qt would
@@ -102,27 +105,30 @@ TForm1::TForm1(QWidget* parent)
 
   // Enter presses the Calculate button while it has the focus. It is not
   // a default button, so Enter in the fields stays without effect.
-  btnCalculate->installEventFilter(this);
+  ui_->btnCalculate->installEventFilter(this);
   // Qt makes only the checked button of each radio set a Tab stop; the
   // arrow keys are handled here so that they go round each set in order.
-  for (QRadioButton* button : {Ecm, Einch, RadioGenderMale, RadioGenderFemale}) {
+  for (QRadioButton* button :
+       {ui_->Ecm, ui_->Einch, ui_->RadioGenderMale, ui_->RadioGenderFemale}) {
     button->installEventFilter(this);
   }
 
-  connect(btnCalculate, &QPushButton::clicked, this,
-          [this] { bmi::ui::RunHandler([this] { btnCalculateClick(btnCalculate); }); });
-  connect(Label9, &ClickLabel::clicked, this,
-          [this] { bmi::ui::RunHandler([this] { amazonLBLClick(Label9); }); });
-  connect(amazonLNK, &ClickLabel::clicked, this,
-          [this] { bmi::ui::RunHandler([this] { amazonLNKClick(amazonLNK); }); });
-  addLinkShortcut(Label9, QKeySequence(Qt::ALT | Qt::Key_E),
+  connect(ui_->btnCalculate, &QPushButton::clicked, this,
+          [this] { bmi::ui::RunHandler([this] { btnCalculateClick(ui_->btnCalculate); }); });
+  connect(ui_->Label9, &ClickLabel::clicked, this,
+          [this] { bmi::ui::RunHandler([this] { amazonLBLClick(ui_->Label9); }); });
+  connect(ui_->amazonLNK, &ClickLabel::clicked, this,
+          [this] { bmi::ui::RunHandler([this] { amazonLNKClick(ui_->amazonLNK); }); });
+  addLinkShortcut(ui_->Label9, QKeySequence(Qt::ALT | Qt::Key_E),
                   tr("Opens a new e-mail message to request a new version."));
-  addLinkShortcut(amazonLNK, QKeySequence(Qt::ALT | Qt::Key_R),
+  addLinkShortcut(ui_->amazonLNK, QKeySequence(Qt::ALT | Qt::Key_R),
                   tr("Opens the retailer's web site in the browser."));
 
   readDecimalSeparator();
-  Height->setFocus();
+  ui_->Height->setFocus();
 }
+
+TForm1::~TForm1() = default;
 
 void TForm1::addLinkShortcut(ClickLabel* link, const QKeySequence& keys,
                              const QString& description) {
@@ -154,9 +160,9 @@ void TForm1::applyFonts() {
   // Designer stores font sizes in whole points only; the sizes are set here
   // in pixels, which is what a fixed pixel layout needs.
   setFont(bmi::ui::WindowFont());
-  QFont heading = Label5->font();
+  QFont heading = ui_->Label5->font();
   heading.setPixelSize(bmi::ui::kHeadingFontPixels);
-  Label5->setFont(heading);
+  ui_->Label5->setFont(heading);
 }
 
 void TForm1::applyColours() {
@@ -171,10 +177,10 @@ void TForm1::applyColours() {
     p.setColor(QPalette::WindowText, colour);
     text->setPalette(p);
   };
-  for (QLabel* label : {Label3, Label4}) {
+  for (QLabel* label : {ui_->Label3, ui_->Label4}) {
     setTextColour(label, system.color(QPalette::WindowText));
   }
-  setTextColour(amazonLNK, bmi::ui::ThemedTextColour(system.color(QPalette::Link), system));
+  setTextColour(ui_->amazonLNK, bmi::ui::ThemedTextColour(system.color(QPalette::Link), system));
   for (const auto& [text, design] : designColours_) {
     setTextColour(text, bmi::ui::ThemedTextColour(design, system));
   }
@@ -186,7 +192,7 @@ void TForm1::sizeLabelsToText() {
   // Labels take the size of their text, as the design has them; BMI alone
   // keeps its fixed width and cuts a long number off.
   for (QLabel* label : findChildren<QLabel*>()) {
-    if (label == BMI) continue;
+    if (label == ui_->BMI) continue;
     const QSize hint = label->sizeHint();
     label->resize(hint.width(), std::max(label->height(), hint.height()));
   }
@@ -195,19 +201,19 @@ void TForm1::sizeLabelsToText() {
 void TForm1::placeContactAddress() {
   // The address keeps its designed place unless it would run past the
   // window's edge; then it moves left, but never onto the text before it.
-  const int overhang = Label9->geometry().right() + 1 - width();
+  const int overhang = ui_->Label9->geometry().right() + 1 - width();
   if (overhang <= 0) return;
-  const int leftmost = Label11->geometry().right() + 1 + kContactGap;
-  Label9->move(std::max(leftmost, Label9->x() - overhang), Label9->y());
+  const int leftmost = ui_->Label11->geometry().right() + 1 + kContactGap;
+  ui_->Label9->move(std::max(leftmost, ui_->Label9->x() - overhang), ui_->Label9->y());
 }
 
 void TForm1::btnCalculateClick(QObject* /*Sender*/) {
-  const QByteArray weight = Weight->text().toUtf8();
-  const QByteArray height = Height->text().toUtf8();
+  const QByteArray weight = ui_->Weight->text().toUtf8();
+  const QByteArray height = ui_->Height->text().toUtf8();
   const bmi::UnitSystem units =
-      Ecm->isChecked() ? bmi::UnitSystem::Metric : bmi::UnitSystem::Imperial;
+      ui_->Ecm->isChecked() ? bmi::UnitSystem::Metric : bmi::UnitSystem::Imperial;
   const bmi::Gender gender =
-      RadioGenderButtons->checkedId() == 0 ? bmi::Gender::Male : bmi::Gender::Female;
+      ui_->RadioGenderButtons->checkedId() == 0 ? bmi::Gender::Male : bmi::Gender::Female;
 
   // Throws FloatingPointOverflow before anything is shown.
   const bmi::CalculationOutcome outcome =
@@ -221,9 +227,9 @@ void TForm1::btnCalculateClick(QObject* /*Sender*/) {
         if constexpr (std::is_same_v<T, bmi::Message>) {
           bmi::ui::ShowMessage(QString::fromStdString(o.text));
         } else if constexpr (std::is_same_v<T, bmi::Result>) {
-          BMI->setText(QString::fromStdString(o.bmiText));
-          Wstatus->setText(QString::fromStdString(o.statusText));
-          Wstatus->adjustSize();
+          ui_->BMI->setText(QString::fromStdString(o.bmiText));
+          ui_->Wstatus->setText(QString::fromStdString(o.statusText));
+          ui_->Wstatus->adjustSize();
         }
       },
       outcome);
@@ -248,7 +254,7 @@ void TForm1::amazonLNKClick(QObject* Sender) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == Height || watched == Weight) {
+  if (watched == ui_->Height || watched == ui_->Weight) {
     if (event->type() == QEvent::KeyPress) {
       const auto& key = *static_cast<QKeyEvent*>(event);
       if (const std::optional<char> typed = bmi::ui::TypedCharacter(key)) {
@@ -272,11 +278,11 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
   }
-  if (watched == btnCalculate && event->type() == QEvent::KeyPress) {
+  if (watched == ui_->btnCalculate && event->type() == QEvent::KeyPress) {
     const auto& key = *static_cast<QKeyEvent*>(event);
     if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
         (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-      if (!key.isAutoRepeat()) btnCalculate->click();
+      if (!key.isAutoRepeat()) ui_->btnCalculate->click();
       return true;
     }
   }
@@ -300,7 +306,8 @@ bool TForm1::moveWithinRadioSet(QRadioButton* from, int key) {
   if (key == Qt::Key_Down || key == Qt::Key_Right) step = 1;
   if (step == 0) return false;
   // Each set in its order on screen.
-  for (const auto& set : {std::array{Ecm, Einch}, std::array{RadioGenderMale, RadioGenderFemale}}) {
+  for (const auto& set : {std::array{ui_->Ecm, ui_->Einch},
+                          std::array{ui_->RadioGenderMale, ui_->RadioGenderFemale}}) {
     const auto at = std::find(set.begin(), set.end(), from);
     if (at == set.end()) continue;
     const auto size = static_cast<std::ptrdiff_t>(set.size());

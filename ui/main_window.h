@@ -6,19 +6,30 @@
 #include <QLocale>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 #include "links.h"
-#include "ui_main_window.h"
 
-// The controls are members under the names the form gives them (Height,
+class ClickLabel;
+class QLineEdit;
+class QRadioButton;
+
+// The controls main_window.ui lays out; uic generates the class, which only
+// main_window.cpp includes.
+namespace Ui {
+class TForm1;
+}
+
+// The controls are the form's, under the names it gives them (Height,
 // Weight, BMI, Wstatus, Label9, ...); tests find them by object name.
-class TForm1 : public QWidget, private Ui::TForm1 {
+class TForm1 : public QWidget {
   Q_OBJECT
 
  public:
   explicit TForm1(QWidget* parent = nullptr);
+  ~TForm1() override;
 
   // Event handlers, named after the control and the event.
   void btnCalculateClick(QObject* Sender);
@@ -59,6 +70,7 @@ class TForm1 : public QWidget, private Ui::TForm1 {
   // Handles an arrow key on a radio button; returns whether it was one.
   bool moveWithinRadioSet(QRadioButton* from, int key);
 
+  std::unique_ptr<Ui::TForm1> ui_;
   // The texts with a colour of their own in the form, and that colour.
   std::vector<std::pair<QWidget*, QColor>> designColours_;
   bmi::ui::UrlOpener openUrl_;
