@@ -10,6 +10,7 @@
 
 #include "application.h"
 #include "build_config.h"
+#include "find_child.h"
 #include "links.h"
 #include "main_window.h"
 #include "test_application.h"
@@ -101,7 +102,7 @@ class LinkOpenerTest : public QObject {
              : bmi::ui::ReferralUrl(QString::fromUtf8(bmi::config::RetailerHost),
                                     QString::fromUtf8(bmi::config::AssociateTag));
     if (mail) {
-      QTest::mouseClick(form_->findChild<QLabel*>(QStringLiteral("Label9")), Qt::LeftButton);
+      QTest::mouseClick(FindChild<QLabel>(form_, "Label9"), Qt::LeftButton);
     } else {
       QTest::keyClick(form_.get(), Qt::Key_R, Qt::AltModifier);
     }

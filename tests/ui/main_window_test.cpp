@@ -18,6 +18,7 @@
 
 #include "application.h"
 #include "build_config.h"
+#include "find_child.h"
 #include "group_title.h"
 #include "key_filter.h"
 #include "main_window.h"
@@ -39,22 +40,16 @@ class MainWindowTest : public QObject {
   QList<QUrl> opened_;
   ModalBoxWatcher* boxes_ = nullptr;
 
-  template <typename T>
-  T* find(const char* name) const {
-    T* w = form_->findChild<T*>(QString::fromLatin1(name));
-    if (w == nullptr) qFatal("no child %s", name);
-    return w;
-  }
-  QLineEdit* height() const { return find<QLineEdit>("Height"); }
-  QLineEdit* weight() const { return find<QLineEdit>("Weight"); }
-  QLabel* bmiLabel() const { return find<QLabel>("BMI"); }
-  QLabel* status() const { return find<QLabel>("Wstatus"); }
-  QPushButton* calculate() const { return find<QPushButton>("btnCalculate"); }
+  QLineEdit* height() const { return FindChild<QLineEdit>(form_, "Height"); }
+  QLineEdit* weight() const { return FindChild<QLineEdit>(form_, "Weight"); }
+  QLabel* bmiLabel() const { return FindChild<QLabel>(form_, "BMI"); }
+  QLabel* status() const { return FindChild<QLabel>(form_, "Wstatus"); }
+  QPushButton* calculate() const { return FindChild<QPushButton>(form_, "btnCalculate"); }
 
   // A field holding text, focused, with the given selection (or, for
   // length 0, the caret at start).
   QLineEdit* prepareField(const QString& name, const QString& text, int start, int length) {
-    auto* field = find<QLineEdit>(name.toLatin1().constData());
+    auto* field = FindChild<QLineEdit>(form_, name.toLatin1().constData());
     field->setText(text);
     field->setFocus();
     if (length > 0) {
@@ -97,18 +92,20 @@ class MainWindowTest : public QObject {
     QCOMPARE(QApplication::focusWidget(), height());
     QVERIFY(height()->text().isEmpty());
     QVERIFY(weight()->text().isEmpty());
-    QVERIFY(find<QRadioButton>("Ecm")->isChecked());
-    QVERIFY(!find<QRadioButton>("Einch")->isChecked());
-    QVERIFY(find<QRadioButton>("RadioGenderMale")->isChecked());
-    QVERIFY(!find<QRadioButton>("RadioGenderFemale")->isChecked());
+    QVERIFY(FindChild<QRadioButton>(form_, "Ecm")->isChecked());
+    QVERIFY(!FindChild<QRadioButton>(form_, "Einch")->isChecked());
+    QVERIFY(FindChild<QRadioButton>(form_, "RadioGenderMale")->isChecked());
+    QVERIFY(!FindChild<QRadioButton>(form_, "RadioGenderFemale")->isChecked());
     QVERIFY(bmiLabel()->text().isEmpty());
     QVERIFY(status()->text().isEmpty());
-    QCOMPARE(find<QLabel>("Label9")->text(), QString::fromUtf8(bmi::config::MakerContactAddress));
-    QCOMPARE(find<QLabel>("amazonLNK")->text(),
+    QCOMPARE(FindChild<QLabel>(form_, "Label9")->text(),
+             QString::fromUtf8(bmi::config::MakerContactAddress));
+    QCOMPARE(FindChild<QLabel>(form_, "amazonLNK")->text(),
              QStringLiteral("http://") + QString::fromUtf8(bmi::config::RetailerHost));
-    QCOMPARE(find<QLabel>("Label12")->text(), QStringLiteral("a portion of the cost through the ") +
-                                                  QString::fromUtf8(bmi::config::RetailerName) +
-                                                  QStringLiteral(" associates program."));
+    QCOMPARE(FindChild<QLabel>(form_, "Label12")->text(),
+             QStringLiteral("a portion of the cost through the ") +
+                 QString::fromUtf8(bmi::config::RetailerName) +
+                 QStringLiteral(" associates program."));
   }
 
   void windowIsFixed() {
@@ -194,9 +191,10 @@ class MainWindowTest : public QObject {
     QFETCH(QString, bmiText);
     QFETCH(QString, statusText);
     // Choices are made with the mouse, as a person would.
-    QTest::mouseClick(find<QRadioButton>(imperial ? "Einch" : "Ecm"), Qt::LeftButton);
-    QTest::mouseClick(find<QRadioButton>(female ? "RadioGenderFemale" : "RadioGenderMale"),
-                      Qt::LeftButton);
+    QTest::mouseClick(FindChild<QRadioButton>(form_, imperial ? "Einch" : "Ecm"), Qt::LeftButton);
+    QTest::mouseClick(
+        FindChild<QRadioButton>(form_, female ? "RadioGenderFemale" : "RadioGenderMale"),
+        Qt::LeftButton);
     showResult(weightText, heightText);
     QCOMPARE(bmiLabel()->text(), bmiText);
     QCOMPARE(status()->text(), statusText);
@@ -278,14 +276,14 @@ class MainWindowTest : public QObject {
 
   void changingChoicesKeepsTheShownResult() {
     showResult(QStringLiteral("85"), QStringLiteral("180"));
-    QTest::mouseClick(find<QRadioButton>("RadioGenderFemale"), Qt::LeftButton);
-    QTest::mouseClick(find<QRadioButton>("Einch"), Qt::LeftButton);
+    QTest::mouseClick(FindChild<QRadioButton>(form_, "RadioGenderFemale"), Qt::LeftButton);
+    QTest::mouseClick(FindChild<QRadioButton>(form_, "Einch"), Qt::LeftButton);
     QCOMPARE(status()->text(), QStringLiteral("Normal"));
-    QVERIFY(!find<QRadioButton>("Ecm")->isChecked());
-    QVERIFY(find<QRadioButton>("RadioGenderFemale")->isChecked());
-    QTest::mouseClick(find<QRadioButton>("Ecm"), Qt::LeftButton);
-    QVERIFY(!find<QRadioButton>("Einch")->isChecked());
-    QVERIFY(find<QRadioButton>("RadioGenderFemale")->isChecked());
+    QVERIFY(!FindChild<QRadioButton>(form_, "Ecm")->isChecked());
+    QVERIFY(FindChild<QRadioButton>(form_, "RadioGenderFemale")->isChecked());
+    QTest::mouseClick(FindChild<QRadioButton>(form_, "Ecm"), Qt::LeftButton);
+    QVERIFY(!FindChild<QRadioButton>(form_, "Einch")->isChecked());
+    QVERIFY(FindChild<QRadioButton>(form_, "RadioGenderFemale")->isChecked());
     clickCalculate();
     QCOMPARE(status()->text(), QStringLiteral("Overweight"));
   }
@@ -412,7 +410,7 @@ class MainWindowTest : public QObject {
     QFETCH(QString, expected);
     QApplication::clipboard()->setText(QStringLiteral("clip board 1e9"));
     // The other field's content must not matter.
-    find<QLineEdit>(fieldName == QLatin1String("Height") ? "Weight" : "Height")
+    FindChild<QLineEdit>(form_, fieldName == QLatin1String("Height") ? "Weight" : "Height")
         ->setText(QStringLiteral("1"));
     QLineEdit* field = prepareField(fieldName, initial, selectionStart, selectionLength);
     const auto mods = Qt::KeyboardModifiers(modifiers);
@@ -428,14 +426,13 @@ class MainWindowTest : public QObject {
     QTest::addColumn<int>("selectionLength");
     QTest::addColumn<QString>("commit");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("digits") << "1"
-                            << 0 << "75" << "175";
-    QTest::newRow("letters and signs refused") << ""
-                                               << 0 << "a-5 e" << "5";
-    QTest::newRow("stops at five") << "1234"
-                                   << 0 << "56" << "12345";
-    QTest::newRow("composed letter refused") << "7"
-                                             << 0 << QStringLiteral("\u00ea") << "7";
+    QTest::newRow("digits") << "1" << 0 << "75"
+                            << "175";
+    QTest::newRow("letters and signs refused") << "" << 0 << "a-5 e"
+                                               << "5";
+    QTest::newRow("stops at five") << "1234" << 0 << "56"
+                                   << "12345";
+    QTest::newRow("composed letter refused") << "7" << 0 << QStringLiteral("\u00ea") << "7";
     QTest::newRow("composed letter over a selection")
         << "7" << 1 << QStringLiteral("\u00ea") << QStringLiteral("\u00ea");
     QTest::newRow("surrogate pair over a selection")
@@ -487,7 +484,8 @@ class MainWindowTest : public QObject {
     QFETCH(int, selectionLength);
     QFETCH(QString, expected);
     QApplication::clipboard()->setText(clipboard);
-    QLineEdit* field = prepareField(QStringLiteral("Height"), initial, selectionStart, selectionLength);
+    QLineEdit* field =
+        prepareField(QStringLiteral("Height"), initial, selectionStart, selectionLength);
     if (way == QLatin1String("ctrl+v")) {
       QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     } else if (way == QLatin1String("shift+insert")) {
@@ -594,7 +592,7 @@ class MainWindowTest : public QObject {
 
   void coloursFollowTheDesign() {
     const auto text = [this](const char* name) {
-      return find<QWidget>(name)->palette().color(QPalette::WindowText);
+      return FindChild<QWidget>(form_, name)->palette().color(QPalette::WindowText);
     };
     const QColor green(0x00, 0x80, 0x00);
     QCOMPARE(text("Label5"), green);
@@ -608,13 +606,13 @@ class MainWindowTest : public QObject {
     QCOMPARE(text("Label4"), QApplication::palette().color(QPalette::WindowText));
     QCOMPARE(text("Label6"), QApplication::palette().color(QPalette::WindowText));
     for (const char* bold : {"Label5", "Label3", "Label4", "BMI", "Wstatus", "GroupBox1"}) {
-      QVERIFY2(find<QWidget>(bold)->font().bold(), bold);
+      QVERIFY2(FindChild<QWidget>(form_, bold)->font().bold(), bold);
     }
     for (const char* underlined : {"Label9", "amazonLNK"}) {
-      QVERIFY2(find<QWidget>(underlined)->font().underline(), underlined);
+      QVERIFY2(FindChild<QWidget>(form_, underlined)->font().underline(), underlined);
     }
-    QCOMPARE(find<QWidget>("Label5")->font().pixelSize(), 12);
-    QCOMPARE(find<QWidget>("Label6")->font().pixelSize(), 10);
+    QCOMPARE(FindChild<QWidget>(form_, "Label5")->font().pixelSize(), 12);
+    QCOMPARE(FindChild<QWidget>(form_, "Label6")->font().pixelSize(), 10);
   }
 
   void characterCount_data() {
@@ -674,8 +672,8 @@ class MainWindowTest : public QObject {
     QFETCH(bool, otherChoices);
     QFETCH(QStringList, forward);
     if (otherChoices) {
-      QTest::mouseClick(find<QRadioButton>("Einch"), Qt::LeftButton);
-      QTest::mouseClick(find<QRadioButton>("RadioGenderFemale"), Qt::LeftButton);
+      QTest::mouseClick(FindChild<QRadioButton>(form_, "Einch"), Qt::LeftButton);
+      QTest::mouseClick(FindChild<QRadioButton>(form_, "RadioGenderFemale"), Qt::LeftButton);
     }
     height()->setFocus();
     QStringList seen;
@@ -707,18 +705,18 @@ class MainWindowTest : public QObject {
   }
 
   void arrowKeysChooseWithinEachGroup() {
-    auto* ecm = find<QRadioButton>("Ecm");
+    auto* ecm = FindChild<QRadioButton>(form_, "Ecm");
     ecm->setFocus();
     QTest::keyClick(ecm, Qt::Key_Down);
-    QVERIFY(find<QRadioButton>("Einch")->isChecked());
+    QVERIFY(FindChild<QRadioButton>(form_, "Einch")->isChecked());
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Einch"));
-    QVERIFY(find<QRadioButton>("RadioGenderMale")->isChecked());
+    QVERIFY(FindChild<QRadioButton>(form_, "RadioGenderMale")->isChecked());
 
-    auto* male = find<QRadioButton>("RadioGenderMale");
+    auto* male = FindChild<QRadioButton>(form_, "RadioGenderMale");
     male->setFocus();
     QTest::keyClick(male, Qt::Key_Down);
-    QVERIFY(find<QRadioButton>("RadioGenderFemale")->isChecked());
-    QVERIFY(find<QRadioButton>("Einch")->isChecked());
+    QVERIFY(FindChild<QRadioButton>(form_, "RadioGenderFemale")->isChecked());
+    QVERIFY(FindChild<QRadioButton>(form_, "Einch")->isChecked());
   }
 
   // Space, Enter and keypad Enter press the focused button; it is no
@@ -746,7 +744,7 @@ class MainWindowTest : public QObject {
     QFETCH(int, modifiers);
     QFETCH(bool, calculates);
     enter(QStringLiteral("70"), QStringLiteral("175"));
-    auto* target = find<QWidget>(focus.toLatin1().constData());
+    auto* target = FindChild<QWidget>(form_, focus.toLatin1().constData());
     target->setFocus();
     QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(status()->text(), calculates ? QStringLiteral("Normal") : QString());
@@ -784,23 +782,24 @@ class MainWindowTest : public QObject {
     QFETCH(int, key);
     QFETCH(int, to);
     const auto button = [this, &set](qsizetype i) {
-      return find<QRadioButton>(set[i].toLatin1().constData());
+      return FindChild<QRadioButton>(form_, set[i].toLatin1().constData());
     };
     const bool units = set.contains(QStringLiteral("Ecm"));
     // The other set on its second button, to see that it stays there.
-    QTest::mouseClick(find<QRadioButton>(units ? "RadioGenderFemale" : "Einch"), Qt::LeftButton);
+    QTest::mouseClick(FindChild<QRadioButton>(form_, units ? "RadioGenderFemale" : "Einch"),
+                      Qt::LeftButton);
     QTest::mouseClick(button(from), Qt::LeftButton);
     button(from)->setFocus();
     QTest::keyClick(button(from), Qt::Key(key));
     QCOMPARE(QApplication::focusWidget(), button(to));
     for (qsizetype i = 0; i < set.size(); ++i) QCOMPARE(button(i)->isChecked(), i == to);
-    QVERIFY(find<QRadioButton>(units ? "RadioGenderFemale" : "Einch")->isChecked());
+    QVERIFY(FindChild<QRadioButton>(form_, units ? "RadioGenderFemale" : "Einch")->isChecked());
   }
 
   void linksHandTheirUrlsToTheOpener() {
-    QTest::mouseClick(find<QLabel>("Label9"), Qt::LeftButton);
-    QTest::mouseClick(find<QLabel>("amazonLNK"), Qt::LeftButton);
-    QTest::mouseClick(find<QLabel>("amazonLNK"), Qt::LeftButton);
+    QTest::mouseClick(FindChild<QLabel>(form_, "Label9"), Qt::LeftButton);
+    QTest::mouseClick(FindChild<QLabel>(form_, "amazonLNK"), Qt::LeftButton);
+    QTest::mouseClick(FindChild<QLabel>(form_, "amazonLNK"), Qt::LeftButton);
     QCOMPARE(opened_.size(), 3);
 
     const QUrl mail = opened_[0];
@@ -824,7 +823,7 @@ class MainWindowTest : public QObject {
   // The clicks go through the window, where Qt tells the two apart.
   void aDoubleClickOpensALinkOnce() {
     for (const char* name : {"Label9", "amazonLNK"}) {
-      auto* link = find<QLabel>(name);
+      auto* link = FindChild<QLabel>(form_, name);
       const QPoint at = link->mapTo(form_.get(), link->rect().center());
       opened_.clear();
       QTest::mouseDClick(form_->windowHandle(), Qt::LeftButton, {}, at);
@@ -847,7 +846,7 @@ class MainWindowTest : public QObject {
     }
     QVERIFY(opened_.isEmpty());
     // A press on the link that is let go elsewhere is no click.
-    auto* link = find<QLabel>("amazonLNK");
+    auto* link = FindChild<QLabel>(form_, "amazonLNK");
     QTest::mousePress(link, Qt::LeftButton);
     QTest::mouseRelease(link, Qt::LeftButton, {}, QPoint(-5, -5));
     QVERIFY(opened_.isEmpty());
@@ -855,14 +854,14 @@ class MainWindowTest : public QObject {
     form_->amazonLBLClick(calculate());
     form_->amazonLNKClick(nullptr);
     QVERIFY(opened_.isEmpty());
-    form_->amazonLNKClick(find<QLabel>("Label6"));
+    form_->amazonLNKClick(FindChild<QLabel>(form_, "Label6"));
     QCOMPARE(opened_.size(), 1);
   }
 
   void controlsHaveUsefulAccessibleNames() {
     showResult(QStringLiteral("70"), QStringLiteral("175"));
     const auto a11y = [this](const char* name) {
-      return QAccessible::queryAccessibleInterface(find<QWidget>(name));
+      return QAccessible::queryAccessibleInterface(FindChild<QWidget>(form_, name));
     };
     const auto nameOf = [&](const char* name) { return a11y(name)->text(QAccessible::Name); };
     QCOMPARE(QAccessible::queryAccessibleInterface(form_.get())->role(), QAccessible::Window);
@@ -888,7 +887,7 @@ class MainWindowTest : public QObject {
     QCOMPARE(nameOf("Label9"), QString::fromUtf8(bmi::config::MakerContactAddress));
     QCOMPARE(a11y("Label9")->role(), QAccessible::Link);
     QCOMPARE(a11y("amazonLNK")->role(), QAccessible::Link);
-    QCOMPARE(nameOf("amazonLNK"), find<QLabel>("amazonLNK")->text());
+    QCOMPARE(nameOf("amazonLNK"), FindChild<QLabel>(form_, "amazonLNK")->text());
   }
 
   void linksOpenFromTheKeyboardAndThroughAssistiveTechnology() {
@@ -902,12 +901,14 @@ class MainWindowTest : public QObject {
 
     for (auto [name, keys] : {std::pair{"Label9", "Alt+E"}, std::pair{"amazonLNK", "Alt+R"}}) {
       QAccessibleActionInterface* actions =
-          QAccessible::queryAccessibleInterface(find<QWidget>(name))->actionInterface();
+          QAccessible::queryAccessibleInterface(FindChild<QWidget>(form_, name))->actionInterface();
       QVERIFY(actions != nullptr);
       QCOMPARE(actions->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
       QCOMPARE(actions->keyBindingsForAction(QAccessibleActionInterface::pressAction()),
                QStringList{QString::fromLatin1(keys)});
-      QVERIFY(find<QWidget>(name)->accessibleDescription().contains(QString::fromLatin1(keys)));
+      QVERIFY(FindChild<QWidget>(form_, name)
+                  ->accessibleDescription()
+                  .contains(QString::fromLatin1(keys)));
       actions->doAction(QAccessibleActionInterface::pressAction());
       // The call returns before anything is opened, as a click would.
       QCOMPARE(opened_.size(), 2);

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "application.h"
+#include "find_child.h"
 #include "group_title.h"
 #include "main_window.h"
 #include "test_application.h"
@@ -164,13 +165,6 @@ class PaletteTest : public QObject {
  private:
   std::unique_ptr<TForm1> form_;
 
-  template <typename T>
-  T* find(const char* name) const {
-    T* w = form_->findChild<T*>(QString::fromLatin1(name));
-    if (w == nullptr) qFatal("no child %s", name);
-    return w;
-  }
-
   // Every text of the window, every group caption and every radio button's
   // text and indicator, as drawn now.
   QList<Sample> measureWindow() const {
@@ -223,11 +217,11 @@ class PaletteTest : public QObject {
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     for (auto [name, text] : {std::pair{"Height", "175"}, std::pair{"Weight", "50"}}) {
-      find<QLineEdit>(name)->setFocus();
-      QTest::keyClicks(find<QLineEdit>(name), QString::fromLatin1(text));
+      FindChild<QLineEdit>(form_, name)->setFocus();
+      QTest::keyClicks(FindChild<QLineEdit>(form_, name), QString::fromLatin1(text));
     }
-    QTest::mouseClick(find<QPushButton>("btnCalculate"), Qt::LeftButton);
-    QCOMPARE(find<QLabel>("Wstatus")->text(), QStringLiteral("Underweight"));
+    QTest::mouseClick(FindChild<QPushButton>(form_, "btnCalculate"), Qt::LeftButton);
+    QCOMPARE(FindChild<QLabel>(form_, "Wstatus")->text(), QStringLiteral("Underweight"));
   }
 
  private slots:
@@ -319,7 +313,7 @@ class PaletteTest : public QObject {
   }
 
   QColor inkOf(const QImage& shot, const char* name) const {
-    auto* w = find<QWidget>(name);
+    auto* w = FindChild<QWidget>(form_, name);
     return Measure(shot, QRect(w->mapTo(form_.get(), QPoint(0, 0)), w->size()), QString()).ink;
   }
 };

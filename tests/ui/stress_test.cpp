@@ -18,6 +18,7 @@
 
 #include "application.h"
 #include "bmi.h"
+#include "find_child.h"
 #include "main_window.h"
 #include "modal_box_watcher.h"
 #include "test_application.h"
@@ -90,16 +91,12 @@ class StressTest : public QObject {
   quint64 seed_ = 0;
   QHash<QString, int> counts_;
 
-  template <typename T>
-  T* find(const char* name) const {
-    return form_->findChild<T*>(QString::fromLatin1(name));
-  }
   size_t pick(size_t n) { return static_cast<size_t>(rng_() % n); }
   bool chance(int percent) { return pick(100) < static_cast<size_t>(percent); }
 
   QString where() const { return QStringLiteral("seed %1, event %2").arg(seed_).arg(event_); }
 
-  QLineEdit* someField() { return find<QLineEdit>(chance(50) ? "Height" : "Weight"); }
+  QLineEdit* someField() { return FindChild<QLineEdit>(form_, chance(50) ? "Height" : "Weight"); }
 
   // Text nobody could type: empty, huge, control and non-ASCII characters,
   // exponents in and far out of range, numbers with either separator.
@@ -223,20 +220,23 @@ class StressTest : public QObject {
 
   void choose() {
     const char* names[] = {"Ecm", "Einch", "RadioGenderMale", "RadioGenderFemale"};
-    QTest::mouseClick(find<QRadioButton>(names[pick(4)]), Qt::LeftButton);
-    QVERIFY(find<QRadioButton>("Ecm")->isChecked() != find<QRadioButton>("Einch")->isChecked());
-    QVERIFY(find<QRadioButton>("RadioGenderMale")->isChecked() !=
-            find<QRadioButton>("RadioGenderFemale")->isChecked());
+    QTest::mouseClick(FindChild<QRadioButton>(form_, names[pick(4)]), Qt::LeftButton);
+    QVERIFY(FindChild<QRadioButton>(form_, "Ecm")->isChecked() !=
+            FindChild<QRadioButton>(form_, "Einch")->isChecked());
+    QVERIFY(FindChild<QRadioButton>(form_, "RadioGenderMale")->isChecked() !=
+            FindChild<QRadioButton>(form_, "RadioGenderFemale")->isChecked());
     ++counts_[QStringLiteral("choices")];
   }
 
   void calculate() {
-    const QByteArray weight = find<QLineEdit>("Weight")->text().toUtf8();
-    const QByteArray height = find<QLineEdit>("Height")->text().toUtf8();
-    const auto units = find<QRadioButton>("Ecm")->isChecked() ? bmi::UnitSystem::Metric
-                                                              : bmi::UnitSystem::Imperial;
-    const auto gender = find<QRadioButton>("RadioGenderMale")->isChecked() ? bmi::Gender::Male
-                                                                           : bmi::Gender::Female;
+    const QByteArray weight = FindChild<QLineEdit>(form_, "Weight")->text().toUtf8();
+    const QByteArray height = FindChild<QLineEdit>(form_, "Height")->text().toUtf8();
+    const auto units = FindChild<QRadioButton>(form_, "Ecm")->isChecked()
+                           ? bmi::UnitSystem::Metric
+                           : bmi::UnitSystem::Imperial;
+    const auto gender = FindChild<QRadioButton>(form_, "RadioGenderMale")->isChecked()
+                            ? bmi::Gender::Male
+                            : bmi::Gender::Female;
     std::optional<bmi::CalculationOutcome> expected;
     try {
       expected = bmi::Calculate(weight.toStdString(), height.toStdString(), units, gender,
@@ -244,7 +244,7 @@ class StressTest : public QObject {
     } catch (const bmi::FloatingPointOverflow&) {
     }
 
-    QTest::mouseClick(find<QPushButton>("btnCalculate"), Qt::LeftButton);
+    QTest::mouseClick(FindChild<QPushButton>(form_, "btnCalculate"), Qt::LeftButton);
     ++counts_[QStringLiteral("Calculate clicks")];
     const QList<SeenBox> seen = boxes_->take();
     // A closed message box hands the activation back, as a window manager
@@ -267,8 +267,8 @@ class StressTest : public QObject {
       QVERIFY2(seen.isEmpty(), qPrintable(where()));
       ++counts_[QStringLiteral("no results")];
     }
-    QCOMPARE(find<QLabel>("BMI")->text(), shownBmi_);
-    QCOMPARE(find<QLabel>("Wstatus")->text(), shownStatus_);
+    QCOMPARE(FindChild<QLabel>(form_, "BMI")->text(), shownBmi_);
+    QCOMPARE(FindChild<QLabel>(form_, "Wstatus")->text(), shownStatus_);
   }
 
  private slots:
