@@ -20,7 +20,6 @@
 #include "build_config.h"
 #include "find_child.h"
 #include "group_title.h"
-#include "key_filter.h"
 #include "main_window.h"
 #include "modal_box_watcher.h"
 #include "test_application.h"
@@ -520,56 +519,6 @@ class MainWindowTest : public QObject {
     QCOMPARE(bmiLabel()->text(), QStringLiteral("22.8571428571429"));
   }
 
-  void typedCharacter_data() {
-    QTest::addColumn<int>("key");
-    QTest::addColumn<int>("modifiers");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("expected");  // -1: no character at all
-    const int none = Qt::NoModifier;
-    const int ctrl = Qt::ControlModifier;
-    // clang-format off
-    QTest::newRow("digit") << int(Qt::Key_5) << none << "5" << int('5');
-    QTest::newRow("keypad digit") << int(Qt::Key_7) << int(Qt::KeypadModifier) << "7" << int('7');
-    QTest::newRow("backspace") << int(Qt::Key_Backspace) << none << "\b" << 8;
-    QTest::newRow("return") << int(Qt::Key_Return) << none << "\r" << 13;
-    QTest::newRow("keypad enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "\r" << 13;
-    QTest::newRow("escape") << int(Qt::Key_Escape) << none << "\x1b" << 27;
-    QTest::newRow("ctrl+a") << int(Qt::Key_A) << ctrl << "" << 1;
-    QTest::newRow("ctrl+c") << int(Qt::Key_C) << ctrl << "\x03" << 3;
-    QTest::newRow("ctrl+v") << int(Qt::Key_V) << ctrl << "" << 22;
-    QTest::newRow("ctrl+x") << int(Qt::Key_X) << ctrl << "" << 24;
-    QTest::newRow("ctrl+z") << int(Qt::Key_Z) << ctrl << "" << 26;
-    QTest::newRow("ctrl+shift+v") << int(Qt::Key_V) << int(Qt::ControlModifier | Qt::ShiftModifier) << "" << 22;
-    QTest::newRow("capital letter") << int(Qt::Key_E) << int(Qt::ShiftModifier) << "E" << int('E');
-    QTest::newRow("non-ASCII") << int(Qt::Key_Udiaeresis) << none << QString(QChar(0xfc)) << int(static_cast<unsigned char>(bmi::ui::kNonAsciiCharacter));
-    QTest::newRow("tab") << int(Qt::Key_Tab) << none << "\t" << -1;
-    QTest::newRow("backtab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << "" << -1;
-    QTest::newRow("left") << int(Qt::Key_Left) << none << "" << -1;
-    QTest::newRow("home") << int(Qt::Key_Home) << none << "" << -1;
-    QTest::newRow("end") << int(Qt::Key_End) << none << "" << -1;
-    QTest::newRow("delete") << int(Qt::Key_Delete) << none << "\x7f" << -1;
-    QTest::newRow("shift+insert") << int(Qt::Key_Insert) << int(Qt::ShiftModifier) << "" << -1;
-    QTest::newRow("f1") << int(Qt::Key_F1) << none << "" << -1;
-    QTest::newRow("alt+digit") << int(Qt::Key_5) << int(Qt::AltModifier) << "5" << -1;
-    QTest::newRow("ctrl+digit") << int(Qt::Key_5) << ctrl << "5" << -1;
-    // clang-format on
-  }
-
-  void typedCharacter() {
-    QFETCH(int, key);
-    QFETCH(int, modifiers);
-    QFETCH(QString, text);
-    QFETCH(int, expected);
-    const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
-    const std::optional<char> typed = bmi::ui::TypedCharacter(event);
-    if (expected < 0) {
-      QVERIFY(!typed.has_value());
-    } else {
-      QVERIFY(typed.has_value());
-      QCOMPARE(int(static_cast<unsigned char>(*typed)), expected);
-    }
-  }
-
   void shortcutsWorkOnlyOverASelection() {
     QLineEdit* field = weight();
     field->setFocus();
@@ -590,21 +539,9 @@ class MainWindowTest : public QObject {
     QVERIFY(!weight()->testAttribute(Qt::WA_InputMethodEnabled));
   }
 
-  void coloursFollowTheDesign() {
-    const auto text = [this](const char* name) {
-      return FindChild<QWidget>(form_, name)->palette().color(QPalette::WindowText);
-    };
-    const QColor green(0x00, 0x80, 0x00);
-    QCOMPARE(text("Label5"), green);
-    QCOMPARE(text("Label8"), green);
-    QCOMPARE(text("GroupBox1"), green);
-    QCOMPARE(text("BMI"), green);
-    QCOMPARE(text("Wstatus"), green);
-    QCOMPARE(text("Label9"), QColor(0x00, 0x00, 0xff));
-    QCOMPARE(text("amazonLNK"), QApplication::palette().color(QPalette::Link));
-    QCOMPARE(text("Label3"), QApplication::palette().color(QPalette::WindowText));
-    QCOMPARE(text("Label4"), QApplication::palette().color(QPalette::WindowText));
-    QCOMPARE(text("Label6"), QApplication::palette().color(QPalette::WindowText));
+  // The design's type: its colours are the palette test's to check, from
+  // the pixels drawn.
+  void fontsFollowTheDesign() {
     for (const char* bold : {"Label5", "Label3", "Label4", "BMI", "Wstatus", "GroupBox1"}) {
       QVERIFY2(FindChild<QWidget>(form_, bold)->font().bold(), bold);
     }
@@ -613,49 +550,6 @@ class MainWindowTest : public QObject {
     }
     QCOMPARE(FindChild<QWidget>(form_, "Label5")->font().pixelSize(), 12);
     QCOMPARE(FindChild<QWidget>(form_, "Label6")->font().pixelSize(), 10);
-  }
-
-  void characterCount_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("count");
-    const QChar high(char16_t(0xD83D));
-    const QChar low(char16_t(0xDE00));
-    QTest::newRow("ascii") << QStringLiteral("175.5") << 5;
-    QTest::newRow("pair") << QString(high) + low + QStringLiteral("70") << 3;
-    QTest::newRow("lone high") << QString(high) + QStringLiteral("70") << 3;
-    QTest::newRow("lone low") << QString(low) + QStringLiteral("70") << 3;
-    QTest::newRow("split pair") << QString(high) + QStringLiteral("1") + low << 3;
-    QTest::newRow("reversed pair") << QString(low) + high << 2;
-    QTest::newRow("empty") << QString() << 0;
-  }
-
-  void characterCount() {
-    QFETCH(QString, text);
-    QFETCH(int, count);
-    QCOMPARE(bmi::ui::CharacterCount(text), qsizetype(count));
-  }
-
-  void typingStopsAtFiveCharacters() {
-    height()->setFocus();
-    QTest::keyClicks(height(), QStringLiteral("175.25e1"));
-    QCOMPARE(height()->text(), QStringLiteral("175.2"));
-    QTest::keyClick(height(), Qt::Key_Backspace);
-    QTest::keyClicks(height(), QStringLiteral("9"));
-    QCOMPARE(height()->text(), QStringLiteral("175.9"));
-  }
-
-  void enterDoesNotCalculate() {
-    weight()->setText(QStringLiteral("70"));
-    height()->setText(QStringLiteral("175"));
-    for (QLineEdit* field : {height(), weight()}) {
-      field->setFocus();
-      QTest::keyClick(field, Qt::Key_Return);
-      QTest::keyClick(field, Qt::Key_Enter);
-      field->selectAll();  // with a selection Enter reaches the field
-      QTest::keyClick(field, Qt::Key_Return);
-    }
-    QVERIFY(bmiLabel()->text().isEmpty());
-    QCOMPARE(weight()->text(), QStringLiteral("70"));
   }
 
   void tabCycle_data() {
@@ -704,37 +598,29 @@ class MainWindowTest : public QObject {
     QCOMPARE(weight()->text(), QStringLiteral("6"));
   }
 
-  void arrowKeysChooseWithinEachGroup() {
-    auto* ecm = FindChild<QRadioButton>(form_, "Ecm");
-    ecm->setFocus();
-    QTest::keyClick(ecm, Qt::Key_Down);
-    QVERIFY(FindChild<QRadioButton>(form_, "Einch")->isChecked());
-    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("Einch"));
-    QVERIFY(FindChild<QRadioButton>(form_, "RadioGenderMale")->isChecked());
-
-    auto* male = FindChild<QRadioButton>(form_, "RadioGenderMale");
-    male->setFocus();
-    QTest::keyClick(male, Qt::Key_Down);
-    QVERIFY(FindChild<QRadioButton>(form_, "RadioGenderFemale")->isChecked());
-    QVERIFY(FindChild<QRadioButton>(form_, "Einch")->isChecked());
-  }
-
   // Space, Enter and keypad Enter press the focused button; it is no
-  // default button, so in the fields Enter does nothing.
+  // default button, so in the fields Enter does nothing, with or without a
+  // selection (over one, Enter reaches the field itself).
   void keysPressTheFocusedButton_data() {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("selected");
     QTest::addColumn<bool>("calculates");
     const int keypad = Qt::KeypadModifier;
     const int none = Qt::NoModifier;
     // clang-format off
-    QTest::newRow("space on the button") << "btnCalculate" << int(Qt::Key_Space) << none << true;
-    QTest::newRow("return on the button") << "btnCalculate" << int(Qt::Key_Return) << none << true;
-    QTest::newRow("keypad enter on the button") << "btnCalculate" << int(Qt::Key_Enter) << keypad << true;
-    QTest::newRow("return in height") << "Height" << int(Qt::Key_Return) << none << false;
-    QTest::newRow("keypad enter in weight") << "Weight" << int(Qt::Key_Enter) << keypad << false;
-    QTest::newRow("return on a gender button") << "RadioGenderMale" << int(Qt::Key_Return) << none << false;
+    QTest::newRow("space on the button") << "btnCalculate" << int(Qt::Key_Space) << none << false << true;
+    QTest::newRow("return on the button") << "btnCalculate" << int(Qt::Key_Return) << none << false << true;
+    QTest::newRow("keypad enter on the button") << "btnCalculate" << int(Qt::Key_Enter) << keypad << false << true;
+    QTest::newRow("return in height") << "Height" << int(Qt::Key_Return) << none << false << false;
+    QTest::newRow("enter in height") << "Height" << int(Qt::Key_Enter) << none << false << false;
+    QTest::newRow("return over the text of height") << "Height" << int(Qt::Key_Return) << none << true << false;
+    QTest::newRow("return in weight") << "Weight" << int(Qt::Key_Return) << none << false << false;
+    QTest::newRow("enter in weight") << "Weight" << int(Qt::Key_Enter) << none << false << false;
+    QTest::newRow("keypad enter in weight") << "Weight" << int(Qt::Key_Enter) << keypad << false << false;
+    QTest::newRow("return over the text of weight") << "Weight" << int(Qt::Key_Return) << none << true << false;
+    QTest::newRow("return on a gender button") << "RadioGenderMale" << int(Qt::Key_Return) << none << false << false;
     // clang-format on
   }
 
@@ -742,13 +628,19 @@ class MainWindowTest : public QObject {
     QFETCH(QString, focus);
     QFETCH(int, key);
     QFETCH(int, modifiers);
+    QFETCH(bool, selected);
     QFETCH(bool, calculates);
     enter(QStringLiteral("70"), QStringLiteral("175"));
     auto* target = FindChild<QWidget>(form_, focus.toLatin1().constData());
     target->setFocus();
+    auto* field = qobject_cast<QLineEdit*>(target);
+    if (selected) field->selectAll();
+    const QString text = field != nullptr ? field->text() : QString();
     QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(status()->text(), calculates ? QStringLiteral("Normal") : QString());
+    QCOMPARE(bmiLabel()->text().isEmpty(), !calculates);
     QCOMPARE(QApplication::focusWidget(), target);
+    if (field != nullptr) QCOMPARE(field->text(), text);
   }
 
   // Up/Left and Down/Right go to the previous and the next button of the
@@ -1094,32 +986,6 @@ class MainWindowTest : public QObject {
     // Between the drawn sizes the picture still has the size asked for.
     QCOMPARE(icon.pixmap(QSize(40, 40)).size(), QSize(40, 40));
     QCOMPARE(icon.pixmap(QSize(512, 512)).size(), QSize(512, 512));
-  }
-
-  void applicationTitle_data() {
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("title");
-    QTest::newRow("installed") << "/usr/bin/bmicalc"
-                               << "bmicalc";
-    QTest::newRow("mixed case") << "/opt/x/BMICalc.exe"
-                                << "Bmicalc";
-    QTest::newRow("cut at first dot") << "Tool.v2.bin"
-                                      << "Tool";
-    QTest::newRow("one letter") << "B"
-                                << "B";
-    QTest::newRow("non-ASCII") << QStringLiteral("/tmp/\u00c9TAT") << QStringLiteral("\u00c9tat");
-  }
-
-  void applicationTitle() {
-    QFETCH(QString, path);
-    QFETCH(QString, title);
-    QCOMPARE(bmi::ui::ApplicationTitleFor(path), title);
-  }
-
-  void theRunningTitleComesFromTheProgramFile() {
-    QCOMPARE(bmi::ui::ApplicationTitle(),
-             bmi::ui::ApplicationTitleFor(QCoreApplication::applicationFilePath()));
-    QCOMPARE(bmi::ui::ApplicationTitle(), QStringLiteral("ui_tests"));
   }
 };
 

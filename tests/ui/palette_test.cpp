@@ -289,8 +289,8 @@ class PaletteTest : public QObject {
     }
   }
 
-  // On a light palette the design's colours are drawn exactly: the fullest
-  // pixels of each coloured text are its colour.
+  // On a light palette the design's colours are the texts' own, exactly,
+  // and drawn so: the fullest pixels of each coloured text are its colour.
   void checkDesignColours() const {
     const QImage shot = form_->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QPalette palette = QApplication::palette();
@@ -298,13 +298,16 @@ class PaletteTest : public QObject {
     const std::initializer_list<std::pair<const char*, QColor>> expected = {
         {"Label5", green},
         {"Label8", green},
+        {"GroupBox1", green},
         {"BMI", green},
         {"Wstatus", green},
         {"Label9", QColor(0x00, 0x00, 0xff)},
         {"amazonLNK", palette.color(QPalette::Link)},
+        {"Label3", palette.color(QPalette::WindowText)},
         {"Label4", palette.color(QPalette::WindowText)},
         {"Label6", palette.color(QPalette::WindowText)}};
     for (const auto& [name, colour] : expected) {
+      QCOMPARE(FindChild<QWidget>(form_, name)->palette().color(QPalette::WindowText), colour);
       const QColor ink = inkOf(shot, name);
       QVERIFY2(IsInkOf(ink, colour, palette.color(QPalette::Window)),
                qPrintable(QStringLiteral("%1 drawn %2, designed %3")
@@ -312,9 +315,12 @@ class PaletteTest : public QObject {
     }
   }
 
+  // The ink of a text, or of a group's title.
   QColor inkOf(const QImage& shot, const char* name) const {
     auto* w = FindChild<QWidget>(form_, name);
-    return Measure(shot, QRect(w->mapTo(form_.get(), QPoint(0, 0)), w->size()), QString()).ink;
+    auto* group = qobject_cast<QGroupBox*>(w);
+    const QRect area = group != nullptr ? GroupTitleRect(group) : w->rect();
+    return Measure(shot, QRect(w->mapTo(form_.get(), area.topLeft()), area.size()), QString()).ink;
   }
 };
 

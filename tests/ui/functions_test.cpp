@@ -1,0 +1,297 @@
+// The window's pure functions, each a table of cases: no window is shown.
+#include <QKeyEvent>
+#include <QtTest>
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "application.h"
+#include "colours.h"
+#include "key_filter.h"
+#include "test_application.h"
+
+namespace {
+
+QColor Colour(const char* name) {
+  return QColor(QString::fromLatin1(name));
+}
+
+// A desktop palette as far as the colour policy reads it: the window, its
+// text and the bevel shades, the same in every colour group.
+QPalette DesktopPalette(const char* window, const char* text, const char* bevel) {
+  QPalette palette(Colour(text), Colour(window));
+  for (const QPalette::ColorRole role :
+       {QPalette::Light, QPalette::Midlight, QPalette::Mid, QPalette::Dark, QPalette::Shadow}) {
+    palette.setColor(role, Colour(bevel));
+  }
+  return palette;
+}
+
+// Hue in degrees, 0 to 360, as a person would name the colour.
+double Hue(const QColor& c) {
+  return c.toHsv().hueF() * 360.0;
+}
+
+}  // namespace
+
+class FunctionsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void typedCharacter_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("expected");  // -1: no character at all
+    const int none = Qt::NoModifier;
+    const int ctrl = Qt::ControlModifier;
+    // clang-format off
+    QTest::newRow("digit") << int(Qt::Key_5) << none << "5" << int('5');
+    QTest::newRow("keypad digit") << int(Qt::Key_7) << int(Qt::KeypadModifier) << "7" << int('7');
+    QTest::newRow("backspace") << int(Qt::Key_Backspace) << none << "\b" << 8;
+    QTest::newRow("return") << int(Qt::Key_Return) << none << "\r" << 13;
+    QTest::newRow("keypad enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "\r" << 13;
+    QTest::newRow("escape") << int(Qt::Key_Escape) << none << "\x1b" << 27;
+    QTest::newRow("ctrl+a") << int(Qt::Key_A) << ctrl << "" << 1;
+    QTest::newRow("ctrl+c") << int(Qt::Key_C) << ctrl << "\x03" << 3;
+    QTest::newRow("ctrl+v") << int(Qt::Key_V) << ctrl << "" << 22;
+    QTest::newRow("ctrl+x") << int(Qt::Key_X) << ctrl << "" << 24;
+    QTest::newRow("ctrl+z") << int(Qt::Key_Z) << ctrl << "" << 26;
+    QTest::newRow("ctrl+shift+v") << int(Qt::Key_V) << int(Qt::ControlModifier | Qt::ShiftModifier) << "" << 22;
+    QTest::newRow("capital letter") << int(Qt::Key_E) << int(Qt::ShiftModifier) << "E" << int('E');
+    QTest::newRow("non-ASCII") << int(Qt::Key_Udiaeresis) << none << QString(QChar(0xfc)) << int(static_cast<unsigned char>(bmi::ui::kNonAsciiCharacter));
+    QTest::newRow("tab") << int(Qt::Key_Tab) << none << "\t" << -1;
+    QTest::newRow("backtab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << "" << -1;
+    QTest::newRow("left") << int(Qt::Key_Left) << none << "" << -1;
+    QTest::newRow("home") << int(Qt::Key_Home) << none << "" << -1;
+    QTest::newRow("end") << int(Qt::Key_End) << none << "" << -1;
+    QTest::newRow("delete") << int(Qt::Key_Delete) << none << "\x7f" << -1;
+    QTest::newRow("shift+insert") << int(Qt::Key_Insert) << int(Qt::ShiftModifier) << "" << -1;
+    QTest::newRow("f1") << int(Qt::Key_F1) << none << "" << -1;
+    QTest::newRow("alt+digit") << int(Qt::Key_5) << int(Qt::AltModifier) << "5" << -1;
+    QTest::newRow("ctrl+digit") << int(Qt::Key_5) << ctrl << "5" << -1;
+    // clang-format on
+  }
+
+  void typedCharacter() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    QFETCH(int, expected);
+    const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
+    const std::optional<char> typed = bmi::ui::TypedCharacter(event);
+    if (expected < 0) {
+      QVERIFY(!typed.has_value());
+    } else {
+      QVERIFY(typed.has_value());
+      QCOMPARE(int(static_cast<unsigned char>(*typed)), expected);
+    }
+  }
+
+  void characterCount_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("count");
+    const QChar high(char16_t(0xD83D));
+    const QChar low(char16_t(0xDE00));
+    QTest::newRow("ascii") << QStringLiteral("175.5") << 5;
+    QTest::newRow("pair") << QString(high) + low + QStringLiteral("70") << 3;
+    QTest::newRow("lone high") << QString(high) + QStringLiteral("70") << 3;
+    QTest::newRow("lone low") << QString(low) + QStringLiteral("70") << 3;
+    QTest::newRow("split pair") << QString(high) + QStringLiteral("1") + low << 3;
+    QTest::newRow("reversed pair") << QString(low) + high << 2;
+    QTest::newRow("empty") << QString() << 0;
+  }
+
+  void characterCount() {
+    QFETCH(QString, text);
+    QFETCH(int, count);
+    QCOMPARE(bmi::ui::CharacterCount(text), qsizetype(count));
+  }
+
+  // Reference ratios as the WCAG 2 definition gives them.
+  void contrastRatio_data() {
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<double>("ratio");
+    // clang-format off
+    QTest::newRow("black on white") << "#000000" << "#ffffff" << 21.0;
+    QTest::newRow("either order") << "#ffffff" << "#000000" << 21.0;
+    QTest::newRow("same colour") << "#336699" << "#336699" << 1.0;
+    QTest::newRow("darkest grey passing AA on white") << "#767676" << "#ffffff" << 4.54;
+    QTest::newRow("next lighter grey fails") << "#777777" << "#ffffff" << 4.48;
+    QTest::newRow("the design's green on white") << "#008000" << "#ffffff" << 5.14;
+    QTest::newRow("the design's blue on white") << "#0000ff" << "#ffffff" << 8.59;
+    QTest::newRow("the design's green on Adwaita dark") << "#008000" << "#323232" << 2.50;
+    // clang-format on
+  }
+
+  void contrastRatio() {
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(double, ratio);
+    const double measured = bmi::ui::ContrastRatio(QColor(a), QColor(b));
+    QVERIFY2(std::abs(measured - ratio) < 0.01, qPrintable(QString::number(measured)));
+  }
+
+  void isDarkPalette_data() {
+    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<bool>("dark");
+    // clang-format off
+    QTest::newRow("Adwaita") << DesktopPalette("#efefef", "#000000", "#b8b8b8") << false;
+    QTest::newRow("Adwaita dark") << DesktopPalette("#323232", "#f0f0f0", "#262626") << true;
+    QTest::newRow("Breeze Dark") << DesktopPalette("#31363b", "#eff0f1", "#41484e") << true;
+    QTest::newRow("light text colours, lighter window") << DesktopPalette("#ffffff", "#f0f0f0", "#b8b8b8") << false;
+    // clang-format on
+  }
+
+  void isDarkPalette() {
+    QFETCH(QPalette, palette);
+    QFETCH(bool, dark);
+    QCOMPARE(bmi::ui::IsDarkPalette(palette), dark);
+  }
+
+  // A colour too faint on its background comes back with the contrast asked
+  // for, barely more, in the same hue; one that has it comes back as it is.
+  void readableOn_data() {
+    QTest::addColumn<QString>("colour");
+    QTest::addColumn<QString>("background");
+    QTest::addColumn<double>("minimum");
+    QTest::addColumn<QString>("expected");  // empty: any colour that passes
+    const double text = bmi::ui::kTextContrastTarget;
+    const double control = bmi::ui::kMinimumControlContrast;
+    // clang-format off
+    QTest::newRow("green on Adwaita dark") << "#008000" << "#323232" << text << "";
+    QTest::newRow("green on Breeze Dark") << "#008000" << "#31363b" << text << "";
+    QTest::newRow("blue on Adwaita dark") << "#0000ff" << "#323232" << text << "";
+    QTest::newRow("Breeze Dark link blue on its window") << "#1d99f3" << "#31363b" << text << "";
+    QTest::newRow("Adwaita dark bevel on its window") << "#2a2a2a" << "#323232" << control << "";
+    QTest::newRow("Breeze Dark bevel on its window") << "#25292c" << "#31363b" << control << "";
+    QTest::newRow("yellow darkened on white") << "#e0e000" << "#ffffff" << text << "";
+    QTest::newRow("enough already") << "#008000" << "#ffffff" << 4.5 << "#008000";
+    QTest::newRow("out of reach on mid grey: black") << "#0000ff" << "#808080" << 10.0 << "#000000";
+    QTest::newRow("out of reach on dark grey: white") << "#008000" << "#404040" << 12.0 << "#ffffff";
+    // clang-format on
+  }
+
+  void readableOn() {
+    QFETCH(QString, colour);
+    QFETCH(QString, background);
+    QFETCH(double, minimum);
+    QFETCH(QString, expected);
+    const QColor result = bmi::ui::ReadableOn(QColor(colour), QColor(background), minimum);
+    if (!expected.isEmpty()) {
+      QCOMPARE(result.name(), expected);
+      return;
+    }
+    const double contrast = bmi::ui::ContrastRatio(result, QColor(background));
+    const QString seen = result.name() + QStringLiteral(" at %1:1").arg(contrast);
+    QVERIFY2(contrast >= minimum, qPrintable(seen));
+    QVERIFY2(contrast <= minimum * 1.05, qPrintable(seen));
+    if (QColor(colour).hsvSaturationF() > 0.5) {
+      const double drift = std::abs(Hue(result) - Hue(QColor(colour)));
+      QVERIFY2(std::min(drift, 360.0 - drift) <= 15.0, qPrintable(seen));
+    }
+  }
+
+  // On a light palette the design's colour stays exact, however faint; on a
+  // dark one it is lifted to the text contrast on the window.
+  void themedTextColour_data() {
+    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<QString>("design");
+    QTest::addColumn<bool>("exact");
+    const QPalette light = DesktopPalette("#efefef", "#000000", "#b8b8b8");
+    const QPalette dark = DesktopPalette("#323232", "#f0f0f0", "#262626");
+    // clang-format off
+    QTest::newRow("green, light") << light << "#008000" << true;
+    QTest::newRow("faint yellow, light") << light << "#ffff80" << true;
+    QTest::newRow("green, dark") << dark << "#008000" << false;
+    QTest::newRow("blue, dark") << dark << "#0000ff" << false;
+    QTest::newRow("pale green already readable, dark") << dark << "#80ff80" << true;
+    // clang-format on
+  }
+
+  void themedTextColour() {
+    QFETCH(QPalette, palette);
+    QFETCH(QString, design);
+    QFETCH(bool, exact);
+    const QColor shown = bmi::ui::ThemedTextColour(QColor(design), palette);
+    if (exact) {
+      QCOMPARE(shown.name(), design);
+    } else {
+      QVERIFY(bmi::ui::ContrastRatio(shown, palette.color(QPalette::Window)) >=
+              bmi::ui::kTextContrastTarget);
+    }
+  }
+
+  // Only the five bevel colours are set, in every colour group: the
+  // palette's own on a light palette, outlines that show on a dark one.
+  void themedIndicatorPalette_data() {
+    QTest::addColumn<QPalette>("palette");
+    QTest::addColumn<bool>("dark");
+    // clang-format off
+    QTest::newRow("Adwaita") << DesktopPalette("#efefef", "#000000", "#b8b8b8") << false;
+    QTest::newRow("Adwaita dark") << DesktopPalette("#323232", "#f0f0f0", "#262626") << true;
+    QTest::newRow("Breeze Dark") << DesktopPalette("#31363b", "#eff0f1", "#41484e") << true;
+    // clang-format on
+  }
+
+  void themedIndicatorPalette() {
+    QFETCH(QPalette, palette);
+    QFETCH(bool, dark);
+    const QPalette themed = bmi::ui::ThemedIndicatorPalette(palette);
+    const QColor window = palette.color(QPalette::Window);
+    const QList<QPalette::ColorRole> bevel{QPalette::Light, QPalette::Midlight, QPalette::Mid,
+                                           QPalette::Dark, QPalette::Shadow};
+    for (const QPalette::ColorGroup group :
+         {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+      for (int r = 0; r < QPalette::NColorRoles; ++r) {
+        const auto role = static_cast<QPalette::ColorRole>(r);
+        const QString what = QStringLiteral("group %1, role %2").arg(group).arg(r);
+        QVERIFY2(themed.isBrushSet(group, role) == bevel.contains(role), qPrintable(what));
+        if (!bevel.contains(role)) continue;
+        if (dark) {
+          QVERIFY2(bmi::ui::ContrastRatio(themed.color(group, role), window) >=
+                       bmi::ui::kMinimumControlContrast,
+                   qPrintable(what));
+        } else {
+          QCOMPARE(themed.color(group, role), palette.color(group, role));
+        }
+      }
+    }
+  }
+
+  void applicationTitle_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("installed") << "/usr/bin/bmicalc"
+                               << "bmicalc";
+    QTest::newRow("mixed case") << "/opt/x/BMICalc.exe"
+                                << "Bmicalc";
+    QTest::newRow("cut at first dot") << "Tool.v2.bin"
+                                      << "Tool";
+    QTest::newRow("one letter") << "B"
+                                << "B";
+    QTest::newRow("non-ASCII") << QStringLiteral("/tmp/\u00c9TAT") << QStringLiteral("\u00c9tat");
+  }
+
+  void applicationTitle() {
+    QFETCH(QString, path);
+    QFETCH(QString, title);
+    QCOMPARE(bmi::ui::ApplicationTitleFor(path), title);
+  }
+
+  void theRunningTitleComesFromTheProgramFile() {
+    QCOMPARE(bmi::ui::ApplicationTitle(),
+             bmi::ui::ApplicationTitleFor(QCoreApplication::applicationFilePath()));
+    QCOMPARE(bmi::ui::ApplicationTitle(), QStringLiteral("ui_functions_test"));
+  }
+};
+
+int main(int argc, char** argv) {
+  // The program's own application object, for the running title.
+  TestApplication app(argc, argv);
+  FunctionsTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "functions_test.moc"
