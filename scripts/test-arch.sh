@@ -10,11 +10,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-toolchain_for() {
+known_arch() {
   case "$1" in
-    arm64) echo aarch64-linux-gnu ;;
-    armhf) echo arm-linux-gnueabihf ;;
-    s390x) echo s390x-linux-gnu ;;
+    arm64 | armhf | s390x) ;;
     *) echo "unknown architecture: $1 (arm64, armhf or s390x)" >&2; return 1 ;;
   esac
 }
@@ -26,22 +24,15 @@ if [ "${1:-}" = --arm64-program ]; then
 fi
 archs=("$@")
 [ ${#archs[@]} -eq 0 ] && archs=(arm64 armhf s390x)
-for arch in "${archs[@]}"; do toolchain_for "$arch" >/dev/null; done
+for arch in "${archs[@]}"; do known_arch "$arch"; done
 
 scripts/install-deps.sh arch
 
 for arch in "${archs[@]}"; do
   echo "== $arch"
-  build="build/arch/$arch"
-  # Only the core and its tests; GoogleTest is built for the target from the
-  # sources that Debian ships.
-  cmake -S . -B "$build" -G Ninja \
-    --toolchain "cmake/toolchains/$(toolchain_for "$arch").cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DBMI_WARNINGS_AS_ERRORS=ON \
-    -DBMI_BUILD_UI=OFF -DBMI_BUILD_BENCHMARKS=OFF -DBMI_TEST_FUZZ_SEEDS=OFF \
-    -DBMI_GTEST_SOURCE_DIR=/usr/src/googletest >/dev/null
-  cmake --build "$build"
-  ctest --test-dir "$build" --output-on-failure --no-tests=error -j2
+  # Only the core and its tests, configured, built and run as the preset
+  # core-<arch> in CMakePresets.json says (build/arch/core-<arch>).
+  cmake --workflow --preset "core-$arch"
 done
 
 if $program; then
