@@ -1,7 +1,11 @@
 // Body mass index arithmetic and the Calculate command, free of any window
 // code. Everything here is a pure function of its arguments: no locale, no
-// global state. Texts are UTF-8 (in practice ASCII: anything else is refused
-// by the parser and never produced by the formatter).
+// global state, on one precondition: the floating-point rounding mode is the
+// default, to nearest, as the program never changes it. ParseNumber, and so
+// Calculate, reads numbers with the hardware's double operations (its fast
+// path is one multiplication or division), which follow that mode. Texts are
+// UTF-8 (in practice ASCII: anything else is refused by the parser and never
+// produced by the formatter).
 #ifndef BMI_CORE_BMI_H
 #define BMI_CORE_BMI_H
 
