@@ -27,6 +27,17 @@ QPalette DesktopPalette(const char* window, const char* text, const char* bevel)
   return palette;
 }
 
+// Three desktops' palettes, as Qt 6.4 builds them from their settings.
+QPalette Adwaita() {
+  return DesktopPalette("#efefef", "#000000", "#b8b8b8");
+}
+QPalette AdwaitaDark() {
+  return DesktopPalette("#323232", "#f0f0f0", "#262626");
+}
+QPalette BreezeDark() {
+  return DesktopPalette("#31363b", "#eff0f1", "#41484e");
+}
+
 // Hue in degrees, 0 to 360, as a person would name the colour.
 double Hue(const QColor& c) {
   return c.toHsv().hueF() * 360.0;
@@ -137,9 +148,9 @@ class FunctionsTest : public QObject {
     QTest::addColumn<QPalette>("palette");
     QTest::addColumn<bool>("dark");
     // clang-format off
-    QTest::newRow("Adwaita") << DesktopPalette("#efefef", "#000000", "#b8b8b8") << false;
-    QTest::newRow("Adwaita dark") << DesktopPalette("#323232", "#f0f0f0", "#262626") << true;
-    QTest::newRow("Breeze Dark") << DesktopPalette("#31363b", "#eff0f1", "#41484e") << true;
+    QTest::newRow("Adwaita") << Adwaita() << false;
+    QTest::newRow("Adwaita dark") << AdwaitaDark() << true;
+    QTest::newRow("Breeze Dark") << BreezeDark() << true;
     QTest::newRow("light text colours, lighter window") << DesktopPalette("#ffffff", "#f0f0f0", "#b8b8b8") << false;
     // clang-format on
   }
@@ -202,8 +213,8 @@ class FunctionsTest : public QObject {
     QTest::addColumn<QPalette>("palette");
     QTest::addColumn<QString>("design");
     QTest::addColumn<bool>("exact");
-    const QPalette light = DesktopPalette("#efefef", "#000000", "#b8b8b8");
-    const QPalette dark = DesktopPalette("#323232", "#f0f0f0", "#262626");
+    const QPalette light = Adwaita();
+    const QPalette dark = AdwaitaDark();
     // clang-format off
     QTest::newRow("green, light") << light << "#008000" << true;
     QTest::newRow("faint yellow, light") << light << "#ffff80" << true;
@@ -228,15 +239,7 @@ class FunctionsTest : public QObject {
 
   // Only the five bevel colours are set, in every colour group: the
   // palette's own on a light palette, outlines that show on a dark one.
-  void themedIndicatorPalette_data() {
-    QTest::addColumn<QPalette>("palette");
-    QTest::addColumn<bool>("dark");
-    // clang-format off
-    QTest::newRow("Adwaita") << DesktopPalette("#efefef", "#000000", "#b8b8b8") << false;
-    QTest::newRow("Adwaita dark") << DesktopPalette("#323232", "#f0f0f0", "#262626") << true;
-    QTest::newRow("Breeze Dark") << DesktopPalette("#31363b", "#eff0f1", "#41484e") << true;
-    // clang-format on
-  }
+  void themedIndicatorPalette_data() { isDarkPalette_data(); }
 
   void themedIndicatorPalette() {
     QFETCH(QPalette, palette);
