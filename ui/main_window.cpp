@@ -11,6 +11,7 @@
 #include <type_traits>
 #include <variant>
 
+#include "accessibility.h"
 #include "appearance.h"
 #include "application.h"
 #include "bmi.h"
@@ -230,6 +231,7 @@ void TForm1::btnCalculateClick(QObject* /*Sender*/) {
           ui_->BMI->setText(QString::fromStdString(o.bmiText));
           ui_->Wstatus->setText(QString::fromStdString(o.statusText));
           ui_->Wstatus->adjustSize();
+          bmi::ui::Announce(this, bmi::ui::CaptionedValues({ui_->BMI, ui_->Wstatus}));
         }
       },
       outcome);
