@@ -50,7 +50,8 @@ class FieldAccessible : public QAccessibleWidget,
                         public QAccessibleTextInterface,
                         public QAccessibleEditableTextInterface {
  public:
-  explicit FieldAccessible(QLineEdit* field) : QAccessibleWidget(field, QAccessible::EditableText) {}
+  explicit FieldAccessible(QLineEdit* field)
+      : QAccessibleWidget(field, QAccessible::EditableText) {}
 
   QString text(QAccessible::Text t) const override {
     QString value;

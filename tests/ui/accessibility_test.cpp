@@ -1,0 +1,335 @@
+// What assistive technology is told about the window, read through Qt's
+// accessibility interfaces as the AT-SPI bridge reads them: the entries'
+// text runs and geometry, the results' captions, and the announcement of
+// each result. The screen reader itself is heard in tests/a11y/orca_speech.py.
+#include <QAccessible>
+#include <QAccessibleTextInterface>
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+#include <functional>
+#include <memory>
+
+#include "main_window.h"
+#include "modal_box_watcher.h"
+#include "test_application.h"
+
+namespace {
+
+const QString kResult =
+    QStringLiteral("Your Body Mass Index: 22.8571428571429. Weight Status: Normal.");
+
+// The roles above `iface`, up to the window.
+QList<QAccessible::Role> AncestorRoles(QAccessibleInterface* iface) {
+  QList<QAccessible::Role> roles;
+  for (QAccessibleInterface* p = iface->parent(); p != nullptr; p = p->parent()) {
+    roles << p->role();
+    if (p->role() == QAccessible::Window) break;
+  }
+  return roles;
+}
+
+// Every role reachable from `root` by its children, as review walks them.
+void CollectRoles(QAccessibleInterface* root, QList<QAccessible::Role>& roles) {
+  roles << root->role();
+  for (int i = 0; i < root->childCount(); ++i) {
+    if (QAccessibleInterface* child = root->child(i)) CollectRoles(child, roles);
+  }
+}
+
+}  // namespace
+
+class AccessibilityTest : public QObject {
+  Q_OBJECT
+
+ private:
+  std::unique_ptr<TForm1> form_;
+  ModalBoxWatcher* boxes_ = nullptr;
+
+  template <typename T>
+  T* find(const char* name) const {
+    T* w = form_->findChild<T*>(QString::fromLatin1(name));
+    if (w == nullptr) qFatal("no child %s", name);
+    return w;
+  }
+  QLineEdit* height() const { return find<QLineEdit>("Height"); }
+  QLineEdit* weight() const { return find<QLineEdit>("Weight"); }
+  QPushButton* calculate() const { return find<QPushButton>("btnCalculate"); }
+  static QAccessibleInterface* of(QObject* object) {
+    return QAccessible::queryAccessibleInterface(object);
+  }
+  static QAccessibleTextInterface* textOf(QObject* object) {
+    QAccessibleInterface* iface = of(object);
+    return iface != nullptr ? iface->textInterface() : nullptr;
+  }
+  // Qt's accessibility events reach no bridge on the offscreen platform, so
+  // what a screen reader is shown is read from the objects themselves: the
+  // notifications the window holds. Each announcement is a new one; it
+  // becomes showing once, which is when a screen reader says it.
+  QList<QAccessibleInterface*> notifications() const {
+    QList<QAccessibleInterface*> found;
+    for (QObject* object : form_->findChildren<QObject*>()) {
+      QAccessibleInterface* iface = of(object);
+      if (iface != nullptr && iface->role() == QAccessible::Notification) found << iface;
+    }
+    return found;
+  }
+  // The one notification there is, checked as a screen reader reads it.
+  QObject* announced(const QString& text) const {
+    const QList<QAccessibleInterface*> found = notifications();
+    if (found.size() != 1) {
+      qWarning("%d notifications", static_cast<int>(found.size()));
+      return nullptr;
+    }
+    QAccessibleInterface* note = found.front();
+    if (note->text(QAccessible::Name) != text) {
+      qWarning("said: %s", qPrintable(note->text(QAccessible::Name)));
+      return nullptr;
+    }
+    // In a status bar, Orca says it without its role name.
+    if (AncestorRoles(note) != QList{QAccessible::StatusBar, QAccessible::Window}) return nullptr;
+    if (note->state().invisible) return nullptr;
+    return note->object();
+  }
+  // The entries typed in, and the focus on Calculate, as Tab leaves it.
+  void typeEntries(const QString& w, const QString& h) {
+    height()->setFocus();
+    QTest::keyClicks(height(), h);
+    weight()->setFocus();
+    QTest::keyClicks(weight(), w);
+    calculate()->setFocus();
+  }
+
+ private slots:
+  void initTestCase() { boxes_ = new ModalBoxWatcher; }
+  void cleanupTestCase() { delete boxes_; }
+
+  void init() {
+    form_ = std::make_unique<TForm1>();
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    boxes_->take();
+  }
+  void cleanup() {
+    form_.reset();
+    QVERIFY(boxes_->take().isEmpty());
+  }
+
+  // Orca splits what it says at the attribute runs it is told: each field
+  // is one run, from anywhere in it, so that "175" selected is said whole.
+  void fieldTextIsOneRun_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("height") << "Height"
+                            << "175";
+    QTest::newRow("weight") << "Weight"
+                            << "70";
+    QTest::newRow("decimal") << "Height"
+                             << "1.75";
+    QTest::newRow("empty") << "Weight"
+                           << "";
+  }
+  void fieldTextIsOneRun() {
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    auto* edit = find<QLineEdit>(field.toLatin1().constData());
+    edit->setText(text);
+    edit->selectAll();
+    QAccessibleTextInterface* t = textOf(edit);
+    QVERIFY(t != nullptr);
+    const int n = static_cast<int>(text.size());
+    for (int offset = 0; offset <= n; ++offset) {
+      int start = -1;
+      int end = -1;
+      t->attributes(offset, &start, &end);
+      QCOMPARE(start, 0);
+      QCOMPARE(end, n);
+    }
+    QCOMPARE(t->characterCount(), n);
+    QCOMPARE(t->text(0, n), text);
+    int start = -1;
+    int end = -1;
+    t->selection(0, &start, &end);
+    QCOMPARE(t->selectionCount(), n > 0 ? 1 : 0);
+    if (n > 0) QCOMPARE(std::pair(start, end), std::pair(0, n));
+    // Still the entry it was: its role, its name from its label, its value.
+    QAccessibleInterface* iface = of(edit);
+    QCOMPARE(iface->role(), QAccessible::EditableText);
+    QCOMPARE(iface->text(QAccessible::Name), field + u':');
+    QCOMPARE(iface->text(QAccessible::Value), text);
+    QVERIFY(iface->state().editable);
+    QVERIFY(iface->state().focusable);
+    QVERIFY(iface->editableTextInterface() != nullptr);
+  }
+
+  // Where each character is on screen, wherever the caret stands and
+  // however far a long entry is scrolled: a point inside a character's
+  // rectangle leads back to it.
+  void fieldCharactersAreWhereTheyShow_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret");
+    QTest::newRow("caret at end") << "175" << 3;
+    QTest::newRow("caret at start") << "175" << 0;
+    QTest::newRow("caret inside") << "1.75" << 2;
+    QTest::newRow("scrolled to its end") << QString(60, u'7') << 60;
+  }
+  void fieldCharactersAreWhereTheyShow() {
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    height()->setFocus();
+    height()->setText(text);
+    height()->setCursorPosition(caret);
+    // The field scrolls its text as it paints.
+    height()->repaint();
+    QAccessibleTextInterface* t = textOf(height());
+    const QRect field(height()->mapToGlobal(QPoint(0, 0)), height()->size());
+    QRect previous;
+    int checked = 0;
+    for (int i = 0; i < text.size(); ++i) {
+      const QRect r = t->characterRect(i);
+      QVERIFY2(r.isValid(), qPrintable(QString::number(i)));
+      if (i > 0) QVERIFY(r.left() >= previous.right() - 1 && r.left() > previous.left());
+      previous = r;
+      if (!field.contains(r)) continue;  // scrolled out of sight
+      ++checked;
+      const QPoint inside(r.left() + r.width() / 4, r.center().y());
+      QCOMPARE(t->offsetAtPoint(inside), i);
+    }
+    QVERIFY(checked >= 3);
+    QVERIFY(t->characterRect(static_cast<int>(text.size())).isNull());
+  }
+
+  // Each result is labelled by its caption, as each field by its label.
+  void resultsAreLabelledByTheirCaptions_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("caption");
+    QTest::newRow("BMI") << "BMI"
+                         << "Label4";
+    QTest::newRow("status") << "Wstatus"
+                            << "Label3";
+  }
+  void resultsAreLabelledByTheirCaptions() {
+    QFETCH(QString, value);
+    QFETCH(QString, caption);
+    QAccessibleInterface* valueIface = of(find<QLabel>(value.toLatin1().constData()));
+    QAccessibleInterface* captionIface = of(find<QLabel>(caption.toLatin1().constData()));
+    bool labelled = false;
+    // Each pair names the relation of the other object to this one.
+    for (const auto& [other, relation] : valueIface->relations(QAccessible::Label)) {
+      labelled = labelled || other->object() == captionIface->object();
+    }
+    QVERIFY(labelled);
+    bool labels = false;
+    for (const auto& [other, relation] : captionIface->relations(QAccessible::Labelled)) {
+      labels = labels || other->object() == valueIface->object();
+    }
+    QVERIFY(labels);
+  }
+
+  // Each way of pressing Calculate that shows a result announces it,
+  // with its captions, from a status area; the focus stays, no widget
+  // appears, and the same result asked for again is said again.
+  void eachResultIsAnnounced() {
+    typeEntries(QStringLiteral("70"), QStringLiteral("175"));
+    QVERIFY(notifications().isEmpty());
+    const QList<QWidget*> widgetsBefore = form_->findChildren<QWidget*>();
+    QPointer<QObject> before;
+    const std::pair<const char*, std::function<void()>> presses[] = {
+        {"Space", [this] { QTest::keyClick(calculate(), Qt::Key_Space); }},
+        {"Enter", [this] { QTest::keyClick(calculate(), Qt::Key_Return); }},
+        {"keypad Enter",
+         [this] { QTest::keyClick(calculate(), Qt::Key_Enter, Qt::KeypadModifier); }},
+        {"click", [this] { QTest::mouseClick(calculate(), Qt::LeftButton); }},
+    };
+    for (const auto& [how, press] : presses) {
+      press();
+      QObject* now = announced(kResult);
+      QVERIFY2(now != nullptr, how);
+      // A new one, so said again; the one before is gone, so none piles up.
+      QVERIFY2(now != before, how);
+      QVERIFY2(before.isNull(), how);
+      before = now;
+      QCOMPARE(QApplication::focusWidget(), calculate());
+      QCOMPARE(form_->findChildren<QWidget*>(), widgetsBefore);
+    }
+
+    // A new result is said as calculated, whole, however little of it the
+    // label has room for.
+    find<QRadioButton>("RadioGenderFemale")->setChecked(true);
+    weight()->setText(QStringLiteral("85"));
+    height()->setText(QStringLiteral("180"));
+    QTest::keyClick(calculate(), Qt::Key_Space);
+    QVERIFY(announced(QStringLiteral(
+                "Your Body Mass Index: 26.2345679012346. Weight Status: Overweight.")) != nullptr);
+  }
+
+  // Review walks the window by its children and never meets an
+  // announcement, so nothing said before is said again there.
+  void announcementsStayOutOfTheWindowTree() {
+    typeEntries(QStringLiteral("70"), QStringLiteral("175"));
+    QTest::keyClick(calculate(), Qt::Key_Space);
+    QVERIFY(announced(kResult) != nullptr);
+    QList<QAccessible::Role> roles;
+    CollectRoles(of(form_.get()), roles);
+    QVERIFY(roles.contains(QAccessible::EditableText));
+    QVERIFY(!roles.contains(QAccessible::Notification));
+    QVERIFY(!roles.contains(QAccessible::StatusBar));
+  }
+
+  // Runs that end in a message box, an error report or no result at all
+  // announce nothing new; the box is what is said.
+  void noAnnouncementWithoutAResult_data() {
+    QTest::addColumn<QString>("weightText");
+    QTest::addColumn<QString>("heightText");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("weight missing") << ""
+                                    << "175"
+                                    << "Please, enter weight.";
+    QTest::newRow("height missing") << "70"
+                                    << ""
+                                    << "Please, enter height.";
+    QTest::newRow("weight zero") << "0"
+                                 << "175"
+                                 << "";
+    QTest::newRow("overflow") << "1e300"
+                              << "1e-10"
+                              << "Floating point overflow.";
+  }
+  void noAnnouncementWithoutAResult() {
+    QFETCH(QString, weightText);
+    QFETCH(QString, heightText);
+    QFETCH(QString, box);
+    typeEntries(QStringLiteral("70"), QStringLiteral("175"));
+    QTest::keyClick(calculate(), Qt::Key_Space);
+    QObject* first = announced(kResult);
+    QVERIFY(first != nullptr);
+    // Pasting is how an exponent gets in.
+    for (auto [field, text] : {std::pair{weight(), weightText}, std::pair{height(), heightText}}) {
+      QApplication::clipboard()->setText(text);
+      field->selectAll();
+      if (text.isEmpty()) {
+        field->del();
+      } else {
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+      }
+      QCOMPARE(field->text(), text);
+    }
+    QTest::keyClick(calculate(), Qt::Key_Space);
+    const QList<SeenBox> seen = boxes_->take();
+    QCOMPARE(seen.size(), box.isEmpty() ? 0 : 1);
+    if (!box.isEmpty()) QCOMPARE(seen.front().text, box);
+    QCOMPARE(announced(kResult), first);
+  }
+};
+
+int main(int argc, char** argv) {
+  TestApplication app(argc, argv);
+  AccessibilityTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "accessibility_test.moc"
