@@ -12,7 +12,7 @@ packages_for() {
       dbus-daemon dbus-bin at-spi2-core python3-pyatspi \
       desktop-file-utils appstream dpkg-dev file binutils \
       weston qt6-wayland openbox xfwm4 kwin-x11 wmctrl imagemagick \
-      libgmp-dev libclang-rt-14-dev x11-xkb-utils xclip orca ;;
+      libgmp-dev libclang-rt-14-dev x11-xkb-utils xclip orca procps ;;
     run) echo fonts-liberation2 qt6-wayland ;;
     bench) echo libbenchmark-dev python3 python3-xlib xvfb xauth ;;
     screenshot) echo fonts-liberation2 xvfb xauth xdotool imagemagick qt6-gtk-platformtheme ;;
