@@ -257,14 +257,6 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
   return nullptr;
 }
 
-QString StripMnemonic(QString text) {
-  // "&&" is a literal ampersand, a single one marks the mnemonic.
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i] == u'&') text.remove(i, 1);
-  }
-  return text;
-}
-
 }  // namespace
 
 void RegisterAccessibility() {
@@ -293,7 +285,7 @@ QString CaptionedValues(std::initializer_list<const QLabel*> values) {
     if (parent == nullptr) parent = value;
     for (const QLabel* caption : parent->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
       if (caption->buddy() == value) {
-        sentence = StripMnemonic(caption->text()) + u' ' + sentence;
+        sentence = caption->text() + u' ' + sentence;
         break;
       }
     }
