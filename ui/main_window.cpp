@@ -11,7 +11,7 @@
 #include <type_traits>
 #include <variant>
 
-#include "accessibility.h"
+#include "announcement.h"
 #include "appearance.h"
 #include "application.h"
 #include "bmi.h"
