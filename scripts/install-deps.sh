@@ -11,6 +11,7 @@ packages_for() {
     test) echo libgtest-dev libbenchmark-dev fonts-liberation2 xvfb xauth xdotool x11-utils \
       dbus-daemon dbus-bin at-spi2-core python3-pyatspi \
       desktop-file-utils appstream dpkg-dev file binutils \
+      lintian devscripts diffoscope-minimal git \
       weston qt6-wayland openbox xfwm4 kwin-x11 wmctrl imagemagick \
       libgmp-dev libclang-rt-14-dev x11-xkb-utils xclip orca procps ;;
     run) echo fonts-liberation2 qt6-wayland ;;

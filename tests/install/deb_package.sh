@@ -3,7 +3,7 @@
 # Usage: deb_package.sh BUILD_DIR APP_ID OUTPUT_DIR
 set -euo pipefail
 source "$(dirname "$0")/../require_tools.sh"
-require_tools cpack dpkg-deb dpkg-shlibdeps file
+require_tools cpack dpkg-deb dpkg-shlibdeps file lintian hardening-check
 build_dir="$1" app_id="$2" out="$3"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -27,6 +27,35 @@ for path in ./usr/bin/bmicalc "./usr/share/applications/$app_id.desktop" \
             "./usr/share/icons/hicolor/48x48/apps/$app_id.png"; do
   grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
 done
+for path in ./usr/share/doc/bmicalc/copyright ./usr/share/doc/bmicalc/changelog.gz \
+            ./usr/share/man/man1/bmicalc.1.gz; do
+  grep -qxF "$path" <<<"$contents" || fail "the package lacks $path"
+done
 if grep -vE '^\./usr/(bin|share)(/|$)|^\./$|^\./usr/$' <<<"$contents" | grep -q .; then
   fail "the package installs outside /usr/bin and /usr/share: $(grep -vE '^\./usr/(bin|share)' <<<"$contents")"
+fi
+
+# What the package holds, as installed.
+tree="$out/tree"
+dpkg-deb --extract "$deb" "$tree"
+
+# Built as Debian builds its packages. Bookworm's dpkg-buildflags does not
+# ask for control-flow protection, so neither does this check.
+hardening-check --nocfprotection "$tree/usr/bin/bmicalc" ||
+  fail "usr/bin/bmicalc lacks a hardening feature (above)"
+
+# The copyright file states the licence the AppStream data declares.
+license=$(sed -n 's:.*<project_license>\(.*\)</project_license>.*:\1:p' \
+  "$tree/usr/share/metainfo/$app_id.metainfo.xml")
+copyright_license=$(awk '/^Files: \*$/ {all = 1} all && /^License:/ {print $2; exit}' \
+  "$tree/usr/share/doc/bmicalc/copyright")
+[ -n "$license" ] && [ "$license" = "$copyright_license" ] ||
+  fail "the copyright file's licence for the program ($copyright_license) is not the metainfo's ($license)"
+
+# Debian's own judgement: no error, no warning, no hardening tag, at every level.
+tags=$(lintian --info --display-experimental --pedantic --fail-on none "$deb" 2>"$out/lintian.err") ||
+  fail "lintian did not run: $(cat "$out/lintian.err")"
+echo "lintian: ${tags:-no tags}"
+if grep -qE '^[EW]: |hardening' <<<"$tags"; then
+  fail "lintian finds errors, warnings or missing hardening (above)"
 fi
