@@ -3,6 +3,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# As dpkg-buildpackage does: cpack gives the archive's members the modes
+# of its files on disk, so the package would otherwise follow the umask.
+umask 022
 scripts/install-deps.sh build package
 cmake --preset release
 cmake --build --preset release --target bmicalc
