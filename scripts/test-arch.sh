@@ -62,6 +62,7 @@ if $program; then
   # needs QProcess to start a child, which never runs under qemu-user here.
   ctest --test-dir "$build" --output-on-failure --no-tests=error -L gui \
     -E '^(no_display_message|ui_link_opener_test)$'
-  (cd "$build" && cpack -G DEB)
+  # Packaged as scripts/package.sh packages: umask 022, for the members' modes.
+  (cd "$build" && umask 022 && cpack -G DEB)
   ls "$build"/bmicalc_*_arm64.deb
 fi
