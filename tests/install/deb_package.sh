@@ -52,10 +52,9 @@ copyright_license=$(awk '/^Files: \*$/ {all = 1} all && /^License:/ {print $2; e
 [ -n "$license" ] && [ "$license" = "$copyright_license" ] ||
   fail "the copyright file's licence for the program ($copyright_license) is not the metainfo's ($license)"
 
-# Debian's own judgement: no error, no warning, no hardening tag, at every level.
+# Debian's own judgement, at every level down to pedantic and experimental:
+# nothing to report (CI's own run fails only on errors and warnings).
 tags=$(lintian --info --display-experimental --pedantic --fail-on none "$deb" 2>"$out/lintian.err") ||
   fail "lintian did not run: $(cat "$out/lintian.err")"
-echo "lintian: ${tags:-no tags}"
-if grep -qE '^[EW]: |hardening' <<<"$tags"; then
-  fail "lintian finds errors, warnings or missing hardening (above)"
-fi
+[ -z "$tags" ] || fail "lintian reports:"$'\n'"$tags"
+echo "lintian: no tags"
