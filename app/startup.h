@@ -4,13 +4,9 @@
 
 namespace bmi::app {
 
-// Whether Qt can expect a display: a platform chosen explicitly, an X11
-// display or a Wayland one. Without any of them Qt would abort with a page
-// of warnings.
-bool DisplayAvailable();
-
 // The whole program: the application object, the main window Form1 and the
-// event loop until the window is closed.
+// event loop until the window is closed. A start that fails says why and
+// returns 1.
 int Run(int argc, char** argv);
 
 }  // namespace bmi::app
