@@ -16,7 +16,11 @@ the X server has finished with the previous client, and each round runs the
 three programs in a different order. Ratios are taken within each round and
 given as median and quartiles.
 
-Usage: startup.py BUILD_DIR [ROUNDS]   (on an X display without compositor)
+A second build of the program (BASELINE, for example one of an earlier
+commit) can be timed in the same rounds, so that a change is measured
+against the same yardsticks under the same load.
+
+Usage: startup.py BUILD_DIR [ROUNDS [BASELINE]]   (on an X display without compositor)
 """
 import os
 import signal
@@ -29,6 +33,7 @@ from Xlib import X, display, error
 
 build = sys.argv[1]
 rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 40
+baseline = sys.argv[3] if len(sys.argv) > 3 else None
 PAUSE = 0.3  # seconds between runs
 PATCH = 16  # side of the square of pixels read back, in the window's middle
 
@@ -86,6 +91,8 @@ programs = {
     "empty Qt": [yardstick, "empty", str(width), str(height)],
     "label Qt": [yardstick, "label", str(width), str(height)],
 }
+if baseline:
+    programs["baseline"] = [baseline]
 for argv in programs.values():  # one warm-up each
     first_frame(argv)
     time.sleep(PAUSE)
@@ -115,18 +122,20 @@ for name in names:
           f"{statistics.median(results[name]['cpu']):>7.1f} "
           f"{statistics.median(results[name]['mib']):>13.1f}")
 
-print("\nbmicalc against each yardstick, per round: median (quartiles)")
-targets = {"empty Qt": (1.10, 1.15), "label Qt": (None, None)}
-for name in ("empty Qt", "label Qt"):
-    times = [a / b for a, b in zip(results["bmicalc"]["ms"], results[name]["ms"])]
-    cpu = [a / b for a, b in zip(results["bmicalc"]["cpu"], results[name]["cpu"])]
-    memory = [a / b for a, b in zip(results["bmicalc"]["mib"], results[name]["mib"])]
-    time_target, memory_target = targets[name]
-    t1, t2, t3 = quartiles(times)
-    c1, c2, c3 = quartiles(cpu)
-    m1, m2, m3 = quartiles(memory)
-    print(f"  {name}: start-up time {t2:.3f} ({t1:.3f}-{t3:.3f})"
-          + (f" target <= {time_target:.2f}" if time_target else "")
-          + f", CPU time {c2:.3f} ({c1:.3f}-{c3:.3f})"
-          + f", peak memory {m2:.3f} ({m1:.3f}-{m3:.3f})"
-          + (f" target <= {memory_target:.2f}" if memory_target else ""))
+# Start-up time and peak memory targets against each yardstick.
+targets = {"empty Qt": (1.20, None), "label Qt": (1.05, 1.02)}
+for subject in [name for name in ("bmicalc", "baseline") if name in programs]:
+    print(f"\n{subject} against each yardstick, per round: median (quartiles)")
+    for name in ("empty Qt", "label Qt"):
+        times = [a / b for a, b in zip(results[subject]["ms"], results[name]["ms"])]
+        cpu = [a / b for a, b in zip(results[subject]["cpu"], results[name]["cpu"])]
+        memory = [a / b for a, b in zip(results[subject]["mib"], results[name]["mib"])]
+        time_target, memory_target = targets[name]
+        t1, t2, t3 = quartiles(times)
+        c1, c2, c3 = quartiles(cpu)
+        m1, m2, m3 = quartiles(memory)
+        print(f"  {name}: start-up time {t2:.3f} ({t1:.3f}-{t3:.3f})"
+              + (f" target <= {time_target:.2f}" if time_target else "")
+              + f", CPU time {c2:.3f} ({c1:.3f}-{c3:.3f})"
+              + f", peak memory {m2:.3f} ({m1:.3f}-{m3:.3f})"
+              + (f" target <= {memory_target:.2f}" if memory_target else ""))

@@ -20,7 +20,6 @@ void ApplyAppearance(QApplication& app) {
   // line, bevelled panels); Qt's built-in classic Windows style draws it as
   // designed whatever the desktop's own style would do.
   app.setStyle(QStyleFactory::create(QStringLiteral("Windows")));
-  app.setWindowIcon(ApplicationIcon());
   // Message boxes match the window, and no other font is ever loaded.
   app.setFont(WindowFont());
 }
@@ -69,6 +68,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   // Lets the desktop match the window to its menu entry and icon.
   setDesktopFileName(QString::fromLatin1(config::AppId));
   ApplyAppearance(*this);
+  SetWindowIconAfterFirstFrame(*this);
   RegisterAccessibility();
   // The window and the message boxes are fixed: no desktop request resizes them.
   installEventFilter(new FixedSizeGuard(this));

@@ -44,8 +44,9 @@ class Application : public QApplication {
  public:
   // Everything the program's windows rely on, in one place for the program,
   // its window tests and benchmarks: the title from the program's file name,
-  // the desktop id, the style, font and icon (ApplyAppearance) and the
-  // accessibility of the window and its links (RegisterAccessibility).
+  // the desktop id, the style and font (ApplyAppearance), the icon once the
+  // first frame is out (SetWindowIconAfterFirstFrame) and the accessibility
+  // of the window and its links (RegisterAccessibility).
   Application(int& argc, char** argv);
 
   // Last line of defence behind RunHandler: an exception that leaves an

@@ -2,16 +2,24 @@
 #ifndef BMI_UI_APPLICATION_ICON_H
 #define BMI_UI_APPLICATION_ICON_H
 
+#include <QGuiApplication>
 #include <QIcon>
 
 namespace bmi::ui {
 
-// The images the installed icon theme has: the PNG of every size under
-// ":/icons/<size>/bmicalc.png", drawn for that size, and ":/icons/bmicalc.svg"
-// for any size between them. availableSizes() lists the PNG sizes, so an X11
-// window carries each of them in _NET_WM_ICON and a task switcher picks a
-// sharp one instead of scaling up a small one.
+// The icon in every size the installed icon theme has, each its own drawing
+// (":/icons/<size>/bmicalc.png"), smallest first. An X11 window carries all
+// of them in _NET_WM_ICON, so a task switcher picks a sharp one instead of
+// scaling up a small one.
 QIcon ApplicationIcon();
+
+// Gives the application, and so every window, ApplicationIcon() once the
+// first window has drawn its first frame. The first frame does not need the
+// icon, and on X11 the icon costs decoding every size and sending them all
+// to the X server before the window could show. Desktops pick up a window's
+// icon whenever it changes; launchers and Wayland compositors take it from
+// the icon theme through the desktop file name.
+void SetWindowIconAfterFirstFrame(QGuiApplication& app);
 
 }  // namespace bmi::ui
 

@@ -962,6 +962,7 @@ class MainWindowTest : public QObject {
     }
     QVERIFY2(found, "the button shows its 2x picture pixel for pixel");
 
+    QTRY_VERIFY(!QApplication::windowIcon().isNull());
     const QPixmap icon = QApplication::windowIcon().pixmap(QSize(32, 32), 2.0);
     QCOMPARE(icon.size(), QSize(64, 64));
     QImage dense =
@@ -973,6 +974,7 @@ class MainWindowTest : public QObject {
   // Task switchers and window lists pick the size they draw from what the
   // window carries: every size the icon theme has, each its own drawing.
   void windowIconHasEveryThemeSize() {
+    QTRY_VERIFY(!QApplication::windowIcon().isNull());
     const QIcon icon = QApplication::windowIcon();
     QList<QSize> expected;
     for (const int size : {BMI_ICON_SIZES}) expected << QSize(size, size);
@@ -983,9 +985,10 @@ class MainWindowTest : public QObject {
       QCOMPARE(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32),
                drawn.convertToFormat(QImage::Format_ARGB32));
     }
-    // Between the drawn sizes the picture still has the size asked for.
+    // Between the drawn sizes the next larger drawing is scaled down; above
+    // them all the largest drawing is given, never a blown-up one.
     QCOMPARE(icon.pixmap(QSize(40, 40)).size(), QSize(40, 40));
-    QCOMPARE(icon.pixmap(QSize(512, 512)).size(), QSize(512, 512));
+    QCOMPARE(icon.pixmap(QSize(512, 512)).size(), expected.back());
   }
 };
 

@@ -27,7 +27,12 @@ grep -q 'program specified minimum size: 429 by 355' <<<"$hints" || fail "minimu
 grep -q 'program specified maximum size: 429 by 355' <<<"$hints" || fail "maximum size: $hints"
 grep -q 'user specified location: 294, 196' <<<"$hints" || fail "position: $hints"
 
-icons=$(xprop -len 100000000 -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+# The icon is set once the first frame is out: wait for it.
 expected=$(printf 'Icon (%s x %s) ' $(for size in "${icon_sizes[@]}"; do echo "$size $size"; done))
+for _ in $(seq 100); do
+  icons=$(xprop -len 100000000 -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
+  [ -z "$icons" ] || break
+  sleep 0.05
+done
 [ "$icons" = "$expected" ] || fail "the window icon has ${icons:-no images}, not $expected"
 echo "window $window: title, size, position and icon as designed"
