@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <fontconfig/fontconfig.h>
+#include <malloc.h>
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -234,7 +235,10 @@ int Run(int argc, char** argv) {
   // Reading the desktop's font configuration is the largest single cost of
   // drawing the first text, and it needs nothing from Qt: do it on a second
   // core while Qt connects to the display, and be done before the window
-  // asks for its first font.
+  // asks for its first font. The threads share one malloc arena: glibc would
+  // give the second thread an arena of its own, and the configuration read
+  // there would hold about 0.1 MiB more for as long as the program runs.
+  mallopt(M_ARENA_MAX, 1);
   std::thread fontConfiguration([] { FcInit(); });
   std::optional<QuietConnection> quiet(std::in_place);
   ui::Application app(argc, argv);

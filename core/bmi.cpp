@@ -1,10 +1,20 @@
 #include "bmi.h"
 
-#include <boost/multiprecision/cpp_bin_float.hpp>
+// Boost's cpp_int.hpp includes <iostream>, and with GCC 12's libstdc++ every
+// file that does sets up the eight standard streams and their locale when the
+// program starts: about 0.3 MiB of library pages and some CPU time before the
+// window can show, for streams nothing here uses. Its include guard keeps it
+// out; <istream> and <ostream> give Boost the stream types it prints with.
+// (From GCC 13 on, the library sets the streams up itself, once.)
+#define _GLIBCXX_IOSTREAM 1
+
 #include <bit>
+#include <boost/multiprecision/cpp_bin_float.hpp>
 #include <cmath>
 #include <cstdint>
+#include <istream>
 #include <limits>
+#include <ostream>
 
 namespace bmi {
 
