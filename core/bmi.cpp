@@ -5,16 +5,21 @@
 // program starts: about 0.3 MiB of library pages and some CPU time before the
 // window can show, for streams nothing here uses. Its include guard keeps it
 // out; <istream> and <ostream> give Boost the stream types it prints with.
-// (From GCC 13 on, the library sets the streams up itself, once.)
+// Only for that library before GCC 13, which sets the streams up itself, once;
+// should a later Boost print to std::cout, this file stops compiling rather
+// than misbehaving.
+#include <version>
+#if defined(_GLIBCXX_RELEASE) && _GLIBCXX_RELEASE < 13 && !defined(_GLIBCXX_IOSTREAM)
 #define _GLIBCXX_IOSTREAM 1
+#include <istream>
+#include <ostream>
+#endif
 
 #include <bit>
 #include <boost/multiprecision/cpp_bin_float.hpp>
 #include <cmath>
 #include <cstdint>
-#include <istream>
 #include <limits>
-#include <ostream>
 
 namespace bmi {
 
