@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the Debian package and checks what it declares and contains.
-# Usage: deb_package.sh BUILD_DIR APP_ID OUTPUT_DIR
+# Usage: deb_package.sh BUILD_DIR APP_ID OUTPUT_DIR [hardened|not-hardened]
 set -euo pipefail
 source "$(dirname "$0")/../require_tools.sh"
 require_tools cpack dpkg-deb dpkg-shlibdeps file lintian hardening-check
-build_dir="$1" app_id="$2" out="$3"
+build_dir="$1" app_id="$2" out="$3" hardening="${4:-hardened}"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 rm -rf "$out" && mkdir -p "$out"
@@ -41,8 +41,12 @@ dpkg-deb --extract "$deb" "$tree"
 
 # Built as Debian builds its packages. Bookworm's dpkg-buildflags does not
 # ask for control-flow protection, so neither does this check.
-hardening-check --nocfprotection "$tree/usr/bin/bmicalc" ||
-  fail "usr/bin/bmicalc lacks a hardening feature (above)"
+if [ "$hardening" = hardened ]; then
+  hardening-check --nocfprotection "$tree/usr/bin/bmicalc" ||
+    fail "usr/bin/bmicalc lacks a hardening feature (above)"
+else
+  echo "hardening not checked: this build is not a Release build"
+fi
 
 # The copyright file states the licence the AppStream data declares.
 license=$(sed -n 's:.*<project_license>\(.*\)</project_license>.*:\1:p' \
