@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "find_child.h"
 #include "main_window.h"
 #include "modal_box_watcher.h"
 #include "test_application.h"
@@ -50,15 +51,9 @@ class AccessibilityTest : public QObject {
   std::unique_ptr<TForm1> form_;
   ModalBoxWatcher* boxes_ = nullptr;
 
-  template <typename T>
-  T* find(const char* name) const {
-    T* w = form_->findChild<T*>(QString::fromLatin1(name));
-    if (w == nullptr) qFatal("no child %s", name);
-    return w;
-  }
-  QLineEdit* height() const { return find<QLineEdit>("Height"); }
-  QLineEdit* weight() const { return find<QLineEdit>("Weight"); }
-  QPushButton* calculate() const { return find<QPushButton>("btnCalculate"); }
+  QLineEdit* height() const { return FindChild<QLineEdit>(form_, "Height"); }
+  QLineEdit* weight() const { return FindChild<QLineEdit>(form_, "Weight"); }
+  QPushButton* calculate() const { return FindChild<QPushButton>(form_, "btnCalculate"); }
   static QAccessibleInterface* of(QObject* object) {
     return QAccessible::queryAccessibleInterface(object);
   }
@@ -136,7 +131,7 @@ class AccessibilityTest : public QObject {
   void fieldTextIsOneRun() {
     QFETCH(QString, field);
     QFETCH(QString, text);
-    auto* edit = find<QLineEdit>(field.toLatin1().constData());
+    auto* edit = FindChild<QLineEdit>(form_, field.toLatin1().constData());
     edit->setText(text);
     edit->selectAll();
     QAccessibleTextInterface* t = textOf(edit);
@@ -215,8 +210,9 @@ class AccessibilityTest : public QObject {
   void resultsAreLabelledByTheirCaptions() {
     QFETCH(QString, value);
     QFETCH(QString, caption);
-    QAccessibleInterface* valueIface = of(find<QLabel>(value.toLatin1().constData()));
-    QAccessibleInterface* captionIface = of(find<QLabel>(caption.toLatin1().constData()));
+    QAccessibleInterface* valueIface = of(FindChild<QLabel>(form_, value.toLatin1().constData()));
+    QAccessibleInterface* captionIface =
+        of(FindChild<QLabel>(form_, caption.toLatin1().constData()));
     bool labelled = false;
     // Each pair names the relation of the other object to this one.
     for (const auto& [other, relation] : valueIface->relations(QAccessible::Label)) {
@@ -259,7 +255,7 @@ class AccessibilityTest : public QObject {
 
     // A new result is said as calculated, whole, however little of it the
     // label has room for.
-    find<QRadioButton>("RadioGenderFemale")->setChecked(true);
+    FindChild<QRadioButton>(form_, "RadioGenderFemale")->setChecked(true);
     weight()->setText(QStringLiteral("85"));
     height()->setText(QStringLiteral("180"));
     QTest::keyClick(calculate(), Qt::Key_Space);
