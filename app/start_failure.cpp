@@ -114,8 +114,7 @@ bool IsDisplayPlatform(const QString& name) {
 // What failed, in the program's own words; empty when every platform Qt
 // tried is a display platform whose plugin loaded and then could not open
 // its display.
-QString FailureCause() {
-  const std::vector<FailedPlatform> failed = FailedPlatforms();
+QString FailureCause(const std::vector<FailedPlatform>& failed) {
   if (failed.empty()) return QStringLiteral("Qt could not set up its platform (see above)");
   const std::vector<PlatformPlugin> plugins = PlatformPlugins();
   for (const FailedPlatform& platform : failed) {
@@ -159,7 +158,8 @@ void HoldWhileConnecting(QtMsgType type, const QMessageLogContext& context, cons
     heldMessages.push_back({type, QByteArray(context.category), text});
     return;
   }
-  const QString cause = FailureCause();
+  const std::vector<FailedPlatform> failed = FailedPlatforms();
+  const QString cause = FailureCause(failed);
   if (cause.isEmpty()) {
     std::fprintf(stderr,
                  "bmicalc: no graphical display could be opened (WAYLAND_DISPLAY %s, DISPLAY %s); "
@@ -179,7 +179,9 @@ void HoldWhileConnecting(QtMsgType type, const QMessageLogContext& context, cons
     printed.insert(line);
     std::fprintf(stderr, "%s\n", qUtf8Printable(line));
   }
-  if (FailedPlatforms().empty()) {
+  // Without a platform line from Qt, its fatal message is the one that says
+  // what went wrong.
+  if (failed.empty()) {
     std::fprintf(stderr, "%s\n", qUtf8Printable(qFormatLogMessage(type, context, text)));
   }
   Fail(cause);

@@ -6,7 +6,7 @@ namespace bmi::app {
 
 // The whole program: the application object, the main window Form1 and the
 // event loop until the window is closed. A start that fails says why and
-// returns 1.
+// ends with status 1.
 int Run(int argc, char** argv);
 
 }  // namespace bmi::app

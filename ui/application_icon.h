@@ -2,8 +2,9 @@
 #ifndef BMI_UI_APPLICATION_ICON_H
 #define BMI_UI_APPLICATION_ICON_H
 
-#include <QGuiApplication>
 #include <QIcon>
+
+class QGuiApplication;
 
 namespace bmi::ui {
 
