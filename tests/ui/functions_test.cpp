@@ -19,7 +19,10 @@ QColor Colour(const char* name) {
 // A desktop palette as far as the colour policy reads it: the window and
 // its text, and one shade for the five bevel colours in every colour group.
 QPalette DesktopPalette(const char* window, const char* text, const char* bevel) {
-  QPalette palette(Colour(text), Colour(window));
+  // Qt's two-colour constructor takes the button and window colours and
+  // derives the text colour from the window's lightness; the text is set here.
+  QPalette palette(Colour(window), Colour(window));
+  palette.setColor(QPalette::WindowText, Colour(text));
   for (const QPalette::ColorRole role :
        {QPalette::Light, QPalette::Midlight, QPalette::Mid, QPalette::Dark, QPalette::Shadow}) {
     palette.setColor(role, Colour(bevel));
