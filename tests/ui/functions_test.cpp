@@ -155,6 +155,15 @@ class FunctionsTest : public QObject {
     QTest::newRow("Adwaita dark") << AdwaitaDark() << true;
     QTest::newRow("Breeze Dark") << BreezeDark() << true;
     QTest::newRow("light text colours, lighter window") << DesktopPalette("#ffffff", "#f0f0f0", "#b8b8b8") << false;
+    // Neither at least as bright as the other in every channel: only the
+    // luminance can tell.
+    QTest::newRow("red window, brighter green text") << DesktopPalette("#ff0000", "#00ff00", "#800000") << true;
+    QTest::newRow("green window, darker red text") << DesktopPalette("#00ff00", "#ff0000", "#008000") << false;
+    QTest::newRow("blue window, darker grey text") << DesktopPalette("#0000ff", "#404040", "#000080") << false;
+    QTest::newRow("blue window, brighter grey text") << DesktopPalette("#0000ff", "#505050", "#000080") << true;
+    QTest::newRow("window one step darker in each channel") << DesktopPalette("#7f7f7f", "#808080", "#606060") << true;
+    QTest::newRow("window one step darker in blue only") << DesktopPalette("#80807f", "#808080", "#606060") << true;
+    QTest::newRow("text as bright as the window") << DesktopPalette("#808080", "#808080", "#606060") << false;
     // clang-format on
   }
 
