@@ -14,11 +14,17 @@ The yardsticks are a Qt window of the program's size, empty, and the same
 window showing one line of text in a QLabel. Runs are 0.3 s apart, so that
 the X server has finished with the previous client, and each round runs the
 three programs in a different order. Ratios are taken within each round and
-given as median and quartiles.
+given as median and quartiles. The one-label window is also measured against
+the empty one: what it adds (reading the desktop's fonts, laying out and
+drawing text) is what any window with text pays.
 
 A second build of the program (BASELINE, for example one of an earlier
 commit) can be timed in the same rounds, so that a change is measured
 against the same yardsticks under the same load.
+
+Peak memory is first taken at the first frame. A few more rounds then let
+each program run on for a second after it, so that the peak also holds what
+a program does once its window shows (bmicalc sets its window icon then).
 
 Usage: startup.py BUILD_DIR [ROUNDS [BASELINE]]   (on an X display without compositor)
 """
@@ -36,6 +42,8 @@ rounds = int(sys.argv[2]) if len(sys.argv) > 2 else 40
 baseline = sys.argv[3] if len(sys.argv) > 3 else None
 PAUSE = 0.3  # seconds between runs
 PATCH = 16  # side of the square of pixels read back, in the window's middle
+LINGER = 1.0  # seconds each program runs on after its first frame, in the last rounds
+LINGER_ROUNDS = 5
 
 conn = display.Display()
 root = conn.screen().root
@@ -43,8 +51,9 @@ root.change_attributes(event_mask=X.SubstructureNotifyMask)
 conn.sync()
 
 
-def first_frame(argv):
-    """Runs argv until its window shows; returns (ms, CPU ms, peak MiB, size)."""
+def first_frame(argv, linger=0.0):
+    """Runs argv until its window shows, and linger seconds longer; returns
+    (ms, CPU ms, peak MiB, size)."""
     while conn.pending_events():
         conn.next_event()
     spawned = time.monotonic_ns()
@@ -70,6 +79,7 @@ def first_frame(argv):
             continue
         if any(patch.data):
             shown = time.monotonic_ns()
+    time.sleep(linger)
     process.send_signal(signal.SIGTERM)
     _, _, usage = os.wait4(process.pid, 0)
     cpu_ms = (usage.ru_utime + usage.ru_stime) * 1e3
@@ -139,3 +149,20 @@ for subject in [name for name in ("bmicalc", "baseline") if name in programs]:
               + f", CPU time {c2:.3f} ({c1:.3f}-{c3:.3f})"
               + f", peak memory {m2:.3f} ({m1:.3f}-{m3:.3f})"
               + (f" target <= {memory_target:.2f}" if memory_target else ""))
+
+times = [a / b for a, b in zip(results["label Qt"]["ms"], results["empty Qt"]["ms"])]
+t1, t2, t3 = quartiles(times)
+print(f"\nlabel Qt against empty Qt, per round: start-up time {t2:.3f} ({t1:.3f}-{t3:.3f})")
+
+lingered = {name: [] for name in names}
+for round_number in range(LINGER_ROUNDS):
+    for name in names[round_number % len(names):] + names[:round_number % len(names)]:
+        lingered[name].append(first_frame(programs[name], LINGER)[2])
+        time.sleep(PAUSE)
+print(f"\npeak memory until {LINGER:g} s after the first frame, {LINGER_ROUNDS} rounds:")
+for subject in [name for name in ("bmicalc", "baseline") if name in programs]:
+    memory = [a / b for a, b in zip(lingered[subject], lingered["label Qt"])]
+    print(f"  {subject} against label Qt: {statistics.median(memory):.3f} "
+          f"({min(memory):.3f}-{max(memory):.3f}), "
+          f"{statistics.median(lingered[subject]):.1f} MiB against "
+          f"{statistics.median(lingered['label Qt']):.1f} MiB")
