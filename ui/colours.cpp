@@ -82,18 +82,16 @@ double ContrastRatio(const QColor& a, const QColor& b) {
 }
 
 bool IsDarkPalette(const QPalette& palette) {
-  const QRgba64 window = palette.color(QPalette::Window).rgba64();
-  const QRgba64 text = palette.color(QPalette::WindowText).rgba64();
+  const QColor window = palette.color(QPalette::Window);
+  const QColor text = palette.color(QPalette::WindowText);
   // Luminance grows with each channel, so a window at least as bright as its
   // text in every channel is not dark. That settles the usual light palette
   // without the power function, which would bring about a quarter of a
   // mebibyte of the maths library into memory at every start.
-  if (window.red() >= text.red() && window.green() >= text.green() &&
-      window.blue() >= text.blue()) {
-    return false;
-  }
-  return RelativeLuminance(palette.color(QPalette::Window)) <
-         RelativeLuminance(palette.color(QPalette::WindowText));
+  const QRgba64 w = window.rgba64();
+  const QRgba64 t = text.rgba64();
+  if (w.red() >= t.red() && w.green() >= t.green() && w.blue() >= t.blue()) return false;
+  return RelativeLuminance(window) < RelativeLuminance(text);
 }
 
 QColor ReadableOn(const QColor& colour, const QColor& background, double minimumContrast) {
