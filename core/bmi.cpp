@@ -1,20 +1,5 @@
 #include "bmi.h"
 
-// Boost's cpp_int.hpp includes <iostream>, and with GCC 12's libstdc++ every
-// file that does sets up the eight standard streams and their locale when the
-// program starts: about 0.3 MiB of library pages and some CPU time before the
-// window can show, for streams nothing here uses. Its include guard keeps it
-// out; <istream> and <ostream> give Boost the stream types it prints with.
-// Only for that library before GCC 13, which sets the streams up itself, once;
-// should a later Boost print to std::cout, this file stops compiling rather
-// than misbehaving.
-#include <version>
-#if defined(_GLIBCXX_RELEASE) && _GLIBCXX_RELEASE < 13 && !defined(_GLIBCXX_IOSTREAM)
-#define _GLIBCXX_IOSTREAM 1
-#include <istream>
-#include <ostream>
-#endif
-
 #include <bit>
 #include <boost/multiprecision/cpp_bin_float.hpp>
 #include <cmath>
