@@ -51,12 +51,9 @@ int Run(int argc, char** argv) {
   ui::Application app(argc, argv);
   quiet.reset();
   fontConfiguration.join();
-  TForm1 form;
-  Form1 = &form;
-  form.show();
-  const int status = app.exec();
-  Form1 = nullptr;
-  return status;
+  ui::MainWindow window;
+  window.show();
+  return app.exec();
 }
 
 }  // namespace bmi::app

@@ -4,9 +4,9 @@
 
 namespace bmi::app {
 
-// The whole program: the application object, the main window Form1 and the
-// event loop until the window is closed. A start that fails says why and
-// ends with status 1.
+// The whole program: the application object, the main window and the event
+// loop until the window is closed. A start that fails says why and ends
+// with status 1.
 int Run(int argc, char** argv);
 
 }  // namespace bmi::app

@@ -18,7 +18,7 @@
 namespace {
 
 void PasteAndCalculate(benchmark::State& state, const QString& pasted, bool expectResult) {
-  TForm1 form;
+  bmi::ui::MainWindow form;
   form.setUrlOpener([](const QUrl&) {});
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) state.SkipWithError("no window");

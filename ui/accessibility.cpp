@@ -7,22 +7,21 @@
 #include "announcement.h"
 #include "click_label.h"
 #include "field_accessible.h"
+#include "main_window.h"
 
 namespace bmi::ui {
 
 namespace {
 
-QAccessibleInterface* Factory(const QString& className, QObject* object) {
+// Qt asks once for each class of the object, its own first; the types are
+// matched, not the class names, so that a renamed class cannot drop out.
+QAccessibleInterface* Factory(const QString& /*className*/, QObject* object) {
   if (!object->isWidgetType()) return CreateAnnouncementAccessible(object);
-  if (className == QLatin1String("TForm1")) {
-    return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+  if (auto* window = qobject_cast<MainWindow*>(object)) {
+    return new QAccessibleWidget(window, QAccessible::Window);
   }
-  if (className == QLatin1String("ClickLabel")) {
-    return ClickLabel::createAccessible(static_cast<ClickLabel*>(object));
-  }
-  if (className == QLatin1String("QLineEdit")) {
-    return CreateFieldAccessible(static_cast<QLineEdit*>(object));
-  }
+  if (auto* link = qobject_cast<ClickLabel*>(object)) return ClickLabel::createAccessible(link);
+  if (auto* field = qobject_cast<QLineEdit*>(object)) return CreateFieldAccessible(field);
   return nullptr;
 }
 

@@ -1,14 +1,14 @@
 #include "application.h"
 
+#include <QStyleFactory>
+
 #include "accessibility.h"
 #include "appearance.h"
 #include "application_icon.h"
+#include "application_title.h"
 #include "build_config.h"
 #include "fixed_size_guard.h"
-
-#include <QFileInfo>
-#include <QMessageBox>
-#include <QStyleFactory>
+#include "message_boxes.h"
 
 namespace bmi::ui {
 
@@ -24,42 +24,7 @@ void ApplyAppearance(QApplication& app) {
   app.setFont(WindowFont());
 }
 
-void ShowCentred(QMessageBox& box) {
-  box.setWindowTitle(ApplicationTitle());
-  box.setWindowModality(Qt::ApplicationModal);
-  box.setStandardButtons(QMessageBox::Ok);
-  // Without a parent, a dialog centres itself on the screen (not over the
-  // window) once it knows its final size.
-  box.exec();
-}
-
 }  // namespace
-
-QString ApplicationTitleFor(const QString& programPath) {
-  QString name = QFileInfo(programPath).fileName();
-  const qsizetype dot = name.indexOf(u'.');
-  if (dot >= 0) name.truncate(dot);
-  if (name.size() > 1) name = name.left(1) + name.mid(1).toLower();
-  return name;
-}
-
-QString ApplicationTitle() {
-  return QCoreApplication::applicationName();
-}
-
-void ShowMessage(const QString& text) {
-  QMessageBox box(QMessageBox::NoIcon, QString(), text);
-  box.setObjectName(QStringLiteral("MessageBox"));
-  ShowCentred(box);
-}
-
-void ShowErrorReport(const QString& errorText) {
-  QString text = errorText;
-  if (!text.endsWith(u'.')) text += u'.';
-  QMessageBox box(QMessageBox::Critical, QString(), text);
-  box.setObjectName(QStringLiteral("ErrorReport"));
-  ShowCentred(box);
-}
 
 Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   // Only the name is set, not a display name, so window titles stay exactly
@@ -77,7 +42,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
 bool Application::notify(QObject* receiver, QEvent* event) {
   // An event whose handler threw counts as handled: it was reported.
   bool handled = true;
-  RunHandler([&] { handled = QApplication::notify(receiver, event); });
+  RunReportingErrors([&] { handled = QApplication::notify(receiver, event); });
   return handled;
 }
 

@@ -4,6 +4,8 @@
 #include <QAccessibleWidget>
 #include <QMouseEvent>
 
+namespace bmi::ui {
+
 namespace {
 
 class ClickLabelAccessible : public QAccessibleWidget {
@@ -72,3 +74,5 @@ void ClickLabel::mouseDoubleClickEvent(QMouseEvent* event) {
   }
   QLabel::mouseDoubleClickEvent(event);
 }
+
+}  // namespace bmi::ui

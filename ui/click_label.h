@@ -9,6 +9,8 @@
 
 class QAccessibleInterface;
 
+namespace bmi::ui {
+
 class ClickLabel : public QLabel {
   Q_OBJECT
 
@@ -42,5 +44,7 @@ class ClickLabel : public QLabel {
   bool pressed_ = false;
   QKeySequence shortcut_;
 };
+
+}  // namespace bmi::ui
 
 #endif  // BMI_UI_CLICK_LABEL_H

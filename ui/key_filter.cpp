@@ -1,8 +1,20 @@
 #include "key_filter.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 
 namespace bmi::ui {
+
+namespace {
+
+// Whether the rule lets a typed character into the field as it stands.
+bool Admits(const QLineEdit& field, char typed) {
+  return FilterEntryKey(typed, CharacterCount(field.text()),
+                        field.hasSelectedText() ? field.selectionLength() : 0) != 0;
+}
+
+}  // namespace
 
 std::optional<char> TypedCharacter(const QKeyEvent& event) {
   const int key = event.key();
@@ -54,7 +66,7 @@ std::optional<char> TypedCharacter(const QKeyEvent& event) {
   if (text.isEmpty()) return std::nullopt;
   const char16_t c = text.front().unicode();
   // Control characters not handled above come from keys that type nothing.
-  if (c < 0x20 || c == 0x7f) return std::nullopt;
+  if (IsControlCharacter(c)) return std::nullopt;
   if (c < 0x80) return static_cast<char>(c);
   return kNonAsciiCharacter;
 }
@@ -62,8 +74,7 @@ std::optional<char> TypedCharacter(const QKeyEvent& event) {
 bool CarriesText(const QKeyEvent& event) {
   const QString text = event.text();
   if (text.isEmpty()) return false;
-  const char16_t c = text.front().unicode();
-  return c >= 0x20 && c != 0x7f;
+  return !IsControlCharacter(text.front().unicode());
 }
 
 char FilterEntryKey(char key, qsizetype textLength, qsizetype selectionLength) noexcept {
@@ -83,6 +94,36 @@ qsizetype CharacterCount(QStringView text) noexcept {
     if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
   }
   return count;
+}
+
+void EntryKeyFilter::watch(QLineEdit* field) {
+  field->setAttribute(Qt::WA_InputMethodEnabled, false);
+  field->installEventFilter(this);
+}
+
+bool EntryKeyFilter::eventFilter(QObject* watched, QEvent* event) {
+  auto* field = qobject_cast<QLineEdit*>(watched);
+  if (field == nullptr) return false;
+  if (event->type() == QEvent::KeyPress) {
+    const auto& key = *static_cast<const QKeyEvent*>(event);
+    if (const std::optional<char> typed = TypedCharacter(key)) return !Admits(*field, *typed);
+    // The field would insert the text of Alt and Meta combinations (Qt
+    // refuses only Ctrl ones); here they are commands and type nothing.
+    return CarriesText(key);
+  }
+  if (event->type() == QEvent::InputMethod) {
+    // Input methods are off in the fields, yet dead keys and compose
+    // sequences still arrive as committed text on X11.
+    const QString text = static_cast<const QInputMethodEvent*>(event)->commitString();
+    for (const char32_t c : text.toUcs4()) {
+      if (IsControlCharacter(c)) continue;  // no key types these into a field
+      if (Admits(*field, c < 0x80 ? static_cast<char>(c) : kNonAsciiCharacter)) {
+        field->insert(QString::fromUcs4(&c, 1));
+      }
+    }
+    return true;
+  }
+  return false;
 }
 
 }  // namespace bmi::ui

@@ -1,17 +1,26 @@
-// The typing rule of the height and weight fields, and the translation of a
-// Qt key press into the one character that typing it would produce.
+// What typing puts into the height and weight fields: one event filter,
+// installed on both, turns each key press and each input-method commit into
+// the characters the field receives, by one rule.
 #ifndef BMI_UI_KEY_FILTER_H
 #define BMI_UI_KEY_FILTER_H
 
+#include <QObject>
 #include <QString>
 #include <optional>
 
 class QKeyEvent;
+class QLineEdit;
 
 namespace bmi::ui {
 
 // Stands for any character outside ASCII: the rule treats them all alike.
 inline constexpr char kNonAsciiCharacter = '\x80';
+
+// The C0 control codes and DEL: no key puts one into a field as text.
+//   '\r' -> true   '\x7f' -> true   ' ' -> false   U+00E9 -> false
+constexpr bool IsControlCharacter(char32_t c) noexcept {
+  return c < 0x20 || c == 0x7f;
+}
 
 // The character a key press types, with control characters as the keyboard
 // produces them: Backspace 8, Enter 13, Escape 27, Ctrl+letter its control
@@ -39,6 +48,24 @@ char FilterEntryKey(char key, qsizetype textLength, qsizetype selectionLength) n
 // so is a lone surrogate.
 //   "175" -> 3   "\U0001F600" "70" -> 3   "\xD83D" "1" "\xDE00" -> 3
 qsizetype CharacterCount(QStringView text) noexcept;
+
+// The typing rule at work on the fields it watches. A key press whose
+// character the rule refuses never reaches the field; one it admits, the
+// field handles as usual. Input-method text is typed in character by
+// character, each judged as if typed.
+class EntryKeyFilter : public QObject {
+  Q_OBJECT
+
+ public:
+  using QObject::QObject;
+
+  // Puts every character typed into `field` through the rule. The field's
+  // input methods go off, so that characters arrive as key presses.
+  void watch(QLineEdit* field);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+};
 
 }  // namespace bmi::ui
 

@@ -1,46 +1,15 @@
 #include "links.h"
 
-#include <QCoreApplication>
 #include <QDesktopServices>
-#include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrlQuery>
 
-#include "application.h"
+#include "message_boxes.h"
 
 namespace bmi::ui {
 
 namespace {
-
-// Says what happened, shows the address on a line of its own and what the
-// user can still do.
-QString LinkFailureText(const QUrl& url) {
-  return QCoreApplication::translate("Links",
-                                     "The link could not be opened.\n\n%1\n\n"
-                                     "No program on this computer opened this address. You can "
-                                     "copy it and open it yourself.")
-      .arg(QString::fromLatin1(url.toEncoded()));
-}
-
-// Says so without waiting for the user: the box appears from the event loop,
-// never inside the click that asked for the link.
-void ReportUnopenedLink(const QUrl& url) {
-  QMetaObject::invokeMethod(
-      qApp,
-      [url] {
-        auto* box = new QMessageBox(QMessageBox::Warning, ApplicationTitle(), LinkFailureText(url),
-                                    QMessageBox::Ok);
-        box->setObjectName(QStringLiteral("LinkFailure"));
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setTextFormat(Qt::PlainText);
-        // So that the address can be selected and copied.
-        box->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        box->setWindowModality(Qt::ApplicationModal);
-        box->show();
-      },
-      Qt::QueuedConnection);
-}
 
 void OpenWithDesktop(const QUrl& url) {
   // The encoded URL as one argument, as Qt's own opener passes it: no
@@ -49,7 +18,7 @@ void OpenWithDesktop(const QUrl& url) {
   const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
   if (opener.isEmpty()) {
     // Qt's own search: the BROWSER variable, desktop-specific launchers.
-    if (!QDesktopServices::openUrl(url)) ReportUnopenedLink(url);
+    if (!QDesktopServices::openUrl(url)) ShowUnopenedLink(address);
     return;
   }
   // Not detached, so that its exit status is heard. It is not owned by the
@@ -61,14 +30,16 @@ void OpenWithDesktop(const QUrl& url) {
   process->setStandardInputFile(QProcess::nullDevice());
   process->setProcessChannelMode(QProcess::ForwardedChannels);
   QObject::connect(process, &QProcess::errorOccurred, process,
-                   [process, url](QProcess::ProcessError error) {
+                   [process, address](QProcess::ProcessError error) {
                      if (error != QProcess::FailedToStart) return;  // the rest end in finished()
-                     ReportUnopenedLink(url);
+                     ShowUnopenedLink(address);
                      process->deleteLater();
                    });
   QObject::connect(process, &QProcess::finished, process,
-                   [process, url](int exitCode, QProcess::ExitStatus status) {
-                     if (status != QProcess::NormalExit || exitCode != 0) ReportUnopenedLink(url);
+                   [process, address](int exitCode, QProcess::ExitStatus status) {
+                     if (status != QProcess::NormalExit || exitCode != 0) {
+                       ShowUnopenedLink(address);
+                     }
                      process->deleteLater();
                    });
   process->start();

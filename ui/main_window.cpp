@@ -1,10 +1,7 @@
 #include "main_window.h"
 
-#include <QApplication>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QShortcut>
-#include <QValidator>
 #include <algorithm>
 #include <array>
 #include <limits>
@@ -13,43 +10,21 @@
 
 #include "announcement.h"
 #include "appearance.h"
-#include "application.h"
 #include "bmi.h"
 #include "build_config.h"
 #include "colours.h"
 #include "key_filter.h"
+#include "message_boxes.h"
+#include "paste_filter.h"
 #include "ui_main_window.h"
 
-TForm1* Form1 = nullptr;
+namespace bmi::ui {
 
 namespace {
 
 // Space left between the contact address and the text before it when the
 // address has to move left to stay inside the window.
 constexpr int kContactGap = 4;
-
-// A single-line entry keeps only the first line of pasted text, as entries
-// on the desktop do: a line copied from a terminal or a spreadsheet cell
-// ends in a line break that would otherwise sit invisibly in the field.
-// Every way of pasting (keys, context menu, middle button, drop) ends in
-// one insertion, after which the caret stands right behind the inserted
-// text; so whatever lies between the first line break and the caret came
-// from the clipboard, and only that is cut. Nothing else is checked.
-class FirstLineOfPaste : public QValidator {
- public:
-  using QValidator::QValidator;
-
-  State validate(QString& text, int& cursor) const override {
-    const auto found =
-        std::find_if(text.cbegin(), text.cend(), [](QChar c) { return c == u'\r' || c == u'\n'; });
-    if (found == text.cend()) return Acceptable;
-    const qsizetype lineBreak = found - text.cbegin();
-    const qsizetype end = cursor > lineBreak ? cursor : text.size();
-    text.remove(lineBreak, end - lineBreak);
-    cursor = static_cast<int>(lineBreak);
-    return Acceptable;
-  }
-};
 
 }  // namespace
 
@@ -61,13 +36,13 @@ char DecimalSeparatorFor(const QLocale& locale) {
   return '.';
 }
 
-TForm1::TForm1(QWidget* parent)
+MainWindow::MainWindow(QWidget* parent)
     : QWidget(parent),
-      ui_(std::make_unique<Ui::TForm1>()),
-      openUrl_(bmi::ui::DesktopUrlOpener()),
+      ui_(std::make_unique<::Ui::MainWindow>()),
+      openUrl_(DesktopUrlOpener()),
       localeSource_([] { return QLocale::system(); }) {
   ui_->setupUi(this);
-  ui_->btnCalculate->setIcon(bmi::ui::ResourceIcon(QStringLiteral("calculate")));
+  ui_->btnCalculate->setIcon(ResourceIcon(QStringLiteral("calculate")));
   ui_->RadioGenderButtons->setId(ui_->RadioGenderMale, 0);
   ui_->RadioGenderButtons->setId(ui_->RadioGenderFemale, 1);
 
@@ -93,11 +68,9 @@ TForm1::TForm1(QWidget* parent)
   sizeLabelsToText();
   placeContactAddress();
 
-  // Characters typed into the entries go through the key filter first. Input
-  // methods are off there so that every character arrives as a key press.
+  auto* typing = new EntryKeyFilter(this);
   for (QLineEdit* field : {ui_->Height, ui_->Weight}) {
-    field->setAttribute(Qt::WA_InputMethodEnabled, false);
-    field->installEventFilter(this);
+    typing->watch(field);
     // Only typing is limited; pasted text may be of any length (Qt would
     // otherwise cut it at 32767 characters).
     field->setMaxLength(std::numeric_limits<int>::max());
@@ -114,12 +87,13 @@ TForm1::TForm1(QWidget* parent)
     button->installEventFilter(this);
   }
 
+  // Qt's own code calls these, so nothing they throw may leave them.
   connect(ui_->btnCalculate, &QPushButton::clicked, this,
-          [this] { bmi::ui::RunHandler([this] { btnCalculateClick(ui_->btnCalculate); }); });
+          [this] { RunReportingErrors([this] { calculate(); }); });
   connect(ui_->Label9, &ClickLabel::clicked, this,
-          [this] { bmi::ui::RunHandler([this] { amazonLBLClick(ui_->Label9); }); });
+          [this] { RunReportingErrors([this] { openEmailLink(ui_->Label9); }); });
   connect(ui_->amazonLNK, &ClickLabel::clicked, this,
-          [this] { bmi::ui::RunHandler([this] { amazonLNKClick(ui_->amazonLNK); }); });
+          [this] { RunReportingErrors([this] { openRetailerLink(ui_->amazonLNK); }); });
   addLinkShortcut(ui_->Label9, QKeySequence(Qt::ALT | Qt::Key_E),
                   tr("Opens a new e-mail message to request a new version."));
   addLinkShortcut(ui_->amazonLNK, QKeySequence(Qt::ALT | Qt::Key_R),
@@ -129,10 +103,10 @@ TForm1::TForm1(QWidget* parent)
   ui_->Height->setFocus();
 }
 
-TForm1::~TForm1() = default;
+MainWindow::~MainWindow() = default;
 
-void TForm1::addLinkShortcut(ClickLabel* link, const QKeySequence& keys,
-                             const QString& description) {
+void MainWindow::addLinkShortcut(ClickLabel* link, const QKeySequence& keys,
+                                 const QString& description) {
   // The links stay out of the Tab cycle; a shortcut opens each from
   // anywhere in the window, exactly as a click on it does.
   auto* shortcut = new QShortcut(keys, this);
@@ -144,29 +118,29 @@ void TForm1::addLinkShortcut(ClickLabel* link, const QKeySequence& keys,
   link->setAccessibleDescription(text);
 }
 
-void TForm1::setUrlOpener(bmi::ui::UrlOpener opener) {
+void MainWindow::setUrlOpener(UrlOpener opener) {
   openUrl_ = std::move(opener);
 }
 
-void TForm1::setLocaleSource(std::function<QLocale()> source) {
+void MainWindow::setLocaleSource(std::function<QLocale()> source) {
   localeSource_ = std::move(source);
   readDecimalSeparator();
 }
 
-void TForm1::readDecimalSeparator() {
+void MainWindow::readDecimalSeparator() {
   decimalSeparator_ = DecimalSeparatorFor(localeSource_());
 }
 
-void TForm1::applyFonts() {
+void MainWindow::applyFonts() {
   // Designer stores font sizes in whole points only; the sizes are set here
   // in pixels, which is what a fixed pixel layout needs.
-  setFont(bmi::ui::WindowFont());
+  setFont(WindowFont());
   QFont heading = ui_->Label5->font();
-  heading.setPixelSize(bmi::ui::kHeadingFontPixels);
+  heading.setPixelSize(kHeadingFontPixels);
   ui_->Label5->setFont(heading);
 }
 
-void TForm1::applyColours() {
+void MainWindow::applyColours() {
   // System colours follow the desktop's palette: the hyperlink colour for
   // the retailer link, the window text colour for the two captions inside
   // the green results group. The design's own colours stay exact on a light
@@ -181,15 +155,15 @@ void TForm1::applyColours() {
   for (QLabel* label : {ui_->Label3, ui_->Label4}) {
     setTextColour(label, system.color(QPalette::WindowText));
   }
-  setTextColour(ui_->amazonLNK, bmi::ui::ThemedTextColour(system.color(QPalette::Link), system));
+  setTextColour(ui_->amazonLNK, ThemedTextColour(system.color(QPalette::Link), system));
   for (const auto& [text, design] : designColours_) {
-    setTextColour(text, bmi::ui::ThemedTextColour(design, system));
+    setTextColour(text, ThemedTextColour(design, system));
   }
-  const QPalette indicators = bmi::ui::ThemedIndicatorPalette(system);
+  const QPalette indicators = ThemedIndicatorPalette(system);
   for (QRadioButton* radio : findChildren<QRadioButton*>()) radio->setPalette(indicators);
 }
 
-void TForm1::sizeLabelsToText() {
+void MainWindow::sizeLabelsToText() {
   // Labels take the size of their text, as the design has them; BMI alone
   // keeps its fixed width and cuts a long number off.
   for (QLabel* label : findChildren<QLabel*>()) {
@@ -199,7 +173,7 @@ void TForm1::sizeLabelsToText() {
   }
 }
 
-void TForm1::placeContactAddress() {
+void MainWindow::placeContactAddress() {
   // The address keeps its designed place unless it would run past the
   // window's edge; then it moves left, but never onto the text before it.
   const int overhang = ui_->Label9->geometry().right() + 1 - width();
@@ -208,7 +182,7 @@ void TForm1::placeContactAddress() {
   ui_->Label9->move(std::max(leftmost, ui_->Label9->x() - overhang), ui_->Label9->y());
 }
 
-void TForm1::btnCalculateClick(QObject* /*Sender*/) {
+void MainWindow::calculate() {
   const QByteArray weight = ui_->Weight->text().toUtf8();
   const QByteArray height = ui_->Height->text().toUtf8();
   const bmi::UnitSystem units =
@@ -226,60 +200,29 @@ void TForm1::btnCalculateClick(QObject* /*Sender*/) {
       [this](const auto& o) {
         using T = std::decay_t<decltype(o)>;
         if constexpr (std::is_same_v<T, bmi::Message>) {
-          bmi::ui::ShowMessage(QString::fromStdString(o.text));
+          ShowMessage(QString::fromStdString(o.text));
         } else if constexpr (std::is_same_v<T, bmi::Result>) {
           ui_->BMI->setText(QString::fromStdString(o.bmiText));
           ui_->Wstatus->setText(QString::fromStdString(o.statusText));
           ui_->Wstatus->adjustSize();
-          bmi::ui::Announce(this, bmi::ui::CaptionedValues({ui_->BMI, ui_->Wstatus}));
+          Announce(this, CaptionedValues({ui_->BMI, ui_->Wstatus}));
         }
       },
       outcome);
 }
 
-void TForm1::WeightKeyPress(QObject* Sender, char& Key) {
-  const auto* field = qobject_cast<const QLineEdit*>(Sender);
-  if (field == nullptr) return;
-  Key = bmi::ui::FilterEntryKey(Key, bmi::ui::CharacterCount(field->text()),
-                                field->hasSelectedText() ? field->selectionLength() : 0);
+void MainWindow::openEmailLink(QObject* sender) {
+  if (qobject_cast<QLabel*>(sender) == nullptr) return;
+  openUrl_(ContactMailUrl(QString::fromUtf8(bmi::config::MakerContactAddress)));
 }
 
-void TForm1::amazonLBLClick(QObject* Sender) {
-  if (qobject_cast<QLabel*>(Sender) == nullptr) return;
-  openUrl_(bmi::ui::ContactMailUrl(QString::fromUtf8(bmi::config::MakerContactAddress)));
+void MainWindow::openRetailerLink(QObject* sender) {
+  if (qobject_cast<QLabel*>(sender) == nullptr) return;
+  openUrl_(ReferralUrl(QString::fromUtf8(bmi::config::RetailerHost),
+                       QString::fromUtf8(bmi::config::AssociateTag)));
 }
 
-void TForm1::amazonLNKClick(QObject* Sender) {
-  if (qobject_cast<QLabel*>(Sender) == nullptr) return;
-  openUrl_(bmi::ui::ReferralUrl(QString::fromUtf8(bmi::config::RetailerHost),
-                                QString::fromUtf8(bmi::config::AssociateTag)));
-}
-
-bool TForm1::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == ui_->Height || watched == ui_->Weight) {
-    if (event->type() == QEvent::KeyPress) {
-      const auto& key = *static_cast<QKeyEvent*>(event);
-      if (const std::optional<char> typed = bmi::ui::TypedCharacter(key)) {
-        return !typeThroughFilter(static_cast<QLineEdit*>(watched), *typed, {});
-      }
-      // The field would insert the text of Alt and Meta combinations (Qt
-      // refuses only Ctrl ones); here they are commands and type nothing.
-      return bmi::ui::CarriesText(key);
-    }
-    if (event->type() == QEvent::InputMethod) {
-      // Input methods are off in the fields, yet dead keys and compose
-      // sequences still arrive as committed text on X11: each of its
-      // characters is typed through the filter.
-      auto* field = static_cast<QLineEdit*>(watched);
-      const QString text = static_cast<QInputMethodEvent*>(event)->commitString();
-      for (const char32_t c : text.toUcs4()) {
-        if (c < 0x20 || c == 0x7f) continue;  // no key types these into a field
-        typeThroughFilter(field, c < 0x80 ? static_cast<char>(c) : bmi::ui::kNonAsciiCharacter,
-                          QString::fromUcs4(&c, 1));
-      }
-      return true;
-    }
-  }
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (watched == ui_->btnCalculate && event->type() == QEvent::KeyPress) {
     const auto& key = *static_cast<QKeyEvent*>(event);
     if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
@@ -295,14 +238,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   return QWidget::eventFilter(watched, event);
 }
 
-bool TForm1::typeThroughFilter(QLineEdit* field, char key, const QString& insertText) {
-  bmi::ui::RunHandler([&] { WeightKeyPress(field, key); });
-  if (key == 0) return false;  // discarded: the field never sees it
-  if (!insertText.isEmpty()) field->insert(insertText);
-  return true;
-}
-
-bool TForm1::moveWithinRadioSet(QRadioButton* from, int key) {
+bool MainWindow::moveWithinRadioSet(QRadioButton* from, int key) {
   int step = 0;
   if (key == Qt::Key_Up || key == Qt::Key_Left) step = -1;
   if (key == Qt::Key_Down || key == Qt::Key_Right) step = 1;
@@ -321,9 +257,11 @@ bool TForm1::moveWithinRadioSet(QRadioButton* from, int key) {
   return false;
 }
 
-void TForm1::changeEvent(QEvent* event) {
+void MainWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::LocaleChange) readDecimalSeparator();
   // Desktops switch between light and dark themes while programs run.
   if (event->type() == QEvent::PaletteChange) applyColours();
   QWidget::changeEvent(event);
 }
+
+}  // namespace bmi::ui

@@ -12,37 +12,39 @@
 
 #include "links.h"
 
-class ClickLabel;
-class QLineEdit;
 class QRadioButton;
 
 // The controls main_window.ui lays out; uic generates the class, which only
 // main_window.cpp includes.
 namespace Ui {
-class TForm1;
+class MainWindow;
 }
+
+namespace bmi::ui {
+
+class ClickLabel;
 
 // The controls are the form's, under the names it gives them (Height,
 // Weight, BMI, Wstatus, Label9, ...); tests find them by object name.
-class TForm1 : public QWidget {
+class MainWindow : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TForm1(QWidget* parent = nullptr);
-  ~TForm1() override;
+  explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
 
-  // Event handlers, named after the control and the event.
-  void btnCalculateClick(QObject* Sender);
-  // Judges one typed character for Height or Weight; sets Key to 0 to
-  // discard it.
-  void WeightKeyPress(QObject* Sender, char& Key);
-  // The contact address (label Label9) clicked: opens a mailto: URL to it.
-  void amazonLBLClick(QObject* Sender);
-  // The retailer link clicked: opens the retailer's site with the maker's tag.
-  void amazonLNKClick(QObject* Sender);
+  // What the Calculate button does: reads the entries and the choices, then
+  // shows the BMI and the weight status, or a message for an entry that is
+  // not a number. Throws FloatingPointOverflow for a BMI beyond the range
+  // of a double, before anything is shown.
+  void calculate();
+  // Open their link when `sender`, the control clicked, is a label: a new
+  // e-mail message to the maker, or the retailer's site with the maker's tag.
+  void openEmailLink(QObject* sender);
+  void openRetailerLink(QObject* sender);
 
   // Where the links' URLs go; the desktop's URL opener unless replaced.
-  void setUrlOpener(bmi::ui::UrlOpener opener);
+  void setUrlOpener(UrlOpener opener);
   // Where the user's regional settings come from; QLocale::system() unless
   // replaced. Read now and again whenever a locale change reaches the window.
   void setLocaleSource(std::function<QLocale()> source);
@@ -54,6 +56,7 @@ class TForm1 : public QWidget {
   static constexpr QSize kClientSize{429, 355};
 
  protected:
+  // Enter on the Calculate button, and the arrow keys in each radio set.
   bool eventFilter(QObject* watched, QEvent* event) override;
   void changeEvent(QEvent* event) override;
 
@@ -64,25 +67,22 @@ class TForm1 : public QWidget {
   void sizeLabelsToText();
   void placeContactAddress();
   void readDecimalSeparator();
-  // Hands a typed character to WeightKeyPress; returns whether it passed.
-  // insertText, when given, is put into the field if it does.
-  bool typeThroughFilter(QLineEdit* field, char key, const QString& insertText);
   // Handles an arrow key on a radio button; returns whether it was one.
   bool moveWithinRadioSet(QRadioButton* from, int key);
 
-  std::unique_ptr<Ui::TForm1> ui_;
+  std::unique_ptr<::Ui::MainWindow> ui_;
   // The texts with a colour of their own in the form, and that colour.
   std::vector<std::pair<QWidget*, QColor>> designColours_;
-  bmi::ui::UrlOpener openUrl_;
+  UrlOpener openUrl_;
   std::function<QLocale()> localeSource_;
   char decimalSeparator_ = '.';
 };
 
-// The program's one main window, set at start-up.
-extern TForm1* Form1;
-
 // The decimal separator for a locale: its own when it is one ASCII
 // character, otherwise '.'.
+//   German -> ','   English -> '.'   Arabic (U+066B) -> '.'
 char DecimalSeparatorFor(const QLocale& locale);
+
+}  // namespace bmi::ui
 
 #endif  // BMI_UI_MAIN_WINDOW_H

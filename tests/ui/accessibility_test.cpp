@@ -48,7 +48,7 @@ class AccessibilityTest : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TForm1> form_;
+  std::unique_ptr<bmi::ui::MainWindow> form_;
   ModalBoxWatcher* boxes_ = nullptr;
 
   QLineEdit* height() const { return FindChild<QLineEdit>(form_, "Height"); }
@@ -104,7 +104,7 @@ class AccessibilityTest : public QObject {
   void cleanupTestCase() { delete boxes_; }
 
   void init() {
-    form_ = std::make_unique<TForm1>();
+    form_ = std::make_unique<bmi::ui::MainWindow>();
     form_->show();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
     boxes_->take();

@@ -34,7 +34,7 @@ class FirstFrameTest : public QObject {
  private slots:
   void theIconFollowsTheFirstFrame() {
     QVERIFY2(QApplication::windowIcon().isNull(), "nothing is decoded before a window shows");
-    TForm1 form;
+    bmi::ui::MainWindow form;
     Watcher paints;
     form.installEventFilter(&paints);
     form.show();

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <optional>
 
-#include "application.h"
+#include "application_title.h"
 #include "colours.h"
 #include "key_filter.h"
 #include "test_application.h"

@@ -8,7 +8,7 @@
 #include <QtTest>
 #include <memory>
 
-#include "application.h"
+#include "application_title.h"
 #include "build_config.h"
 #include "find_child.h"
 #include "links.h"
@@ -49,13 +49,13 @@ class LinkOpenerTest : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TForm1> form_;
+  std::unique_ptr<bmi::ui::MainWindow> form_;
   QByteArray savedPath_;
 
  private slots:
   void init() {
     savedPath_ = qgetenv("PATH");
-    form_ = std::make_unique<TForm1>();  // with the desktop's opener
+    form_ = std::make_unique<bmi::ui::MainWindow>();  // with the desktop's opener
     form_->show();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
   }

@@ -16,7 +16,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "application.h"
+#include "application_title.h"
 #include "build_config.h"
 #include "find_child.h"
 #include "group_title.h"
@@ -35,7 +35,7 @@ class MainWindowTest : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TForm1> form_;
+  std::unique_ptr<bmi::ui::MainWindow> form_;
   QList<QUrl> opened_;
   ModalBoxWatcher* boxes_ = nullptr;
 
@@ -74,7 +74,7 @@ class MainWindowTest : public QObject {
 
   void init() {
     opened_.clear();
-    form_ = std::make_unique<TForm1>();
+    form_ = std::make_unique<bmi::ui::MainWindow>();
     form_->setUrlOpener([this](const QUrl& url) { opened_ << url; });
     form_->show();
     QVERIFY(QTest::qWaitForWindowActive(form_.get()));
@@ -743,10 +743,10 @@ class MainWindowTest : public QObject {
     QTest::mouseRelease(link, Qt::LeftButton, {}, QPoint(-5, -5));
     QVERIFY(opened_.isEmpty());
     // The handlers act only for a label as sender.
-    form_->amazonLBLClick(calculate());
-    form_->amazonLNKClick(nullptr);
+    form_->openEmailLink(calculate());
+    form_->openRetailerLink(nullptr);
     QVERIFY(opened_.isEmpty());
-    form_->amazonLNKClick(FindChild<QLabel>(form_, "Label6"));
+    form_->openRetailerLink(FindChild<QLabel>(form_, "Label6"));
     QCOMPARE(opened_.size(), 1);
   }
 

@@ -163,7 +163,7 @@ class PaletteTest : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<TForm1> form_;
+  std::unique_ptr<bmi::ui::MainWindow> form_;
 
   // Every text of the window, every group caption and every radio button's
   // text and indicator, as drawn now.
@@ -213,7 +213,7 @@ class PaletteTest : public QObject {
 
   // A new window with something in every text: a result and both entries.
   void openWindow() {
-    form_ = std::make_unique<TForm1>();
+    form_ = std::make_unique<bmi::ui::MainWindow>();
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
     for (auto [name, text] : {std::pair{"Height", "175"}, std::pair{"Weight", "50"}}) {

@@ -84,7 +84,7 @@ class StressTest : public QObject {
 
  private:
   std::mt19937_64 rng_;
-  TForm1* form_ = nullptr;
+  bmi::ui::MainWindow* form_ = nullptr;
   ModalBoxWatcher* boxes_ = nullptr;
   QString shownBmi_, shownStatus_;  // the last good result, as the model has it
   qint64 event_ = 0;
@@ -278,7 +278,7 @@ class StressTest : public QObject {
                 : 20261215;
     rng_.seed(seed_);
     boxes_ = new ModalBoxWatcher;
-    form_ = new TForm1;
+    form_ = new bmi::ui::MainWindow;
     form_->setUrlOpener([](const QUrl&) {});
     form_->show();
     QVERIFY(QTest::qWaitForWindowActive(form_));
