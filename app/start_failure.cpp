@@ -22,9 +22,10 @@ namespace bmi::app {
 
 namespace {
 
-const char* OrNone(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0' ? value : "(not set)";
+// An environment variable's value for a message; an empty one counts as unset.
+QString OrNone(const char* name) {
+  const QString value = qEnvironmentVariable(name);
+  return value.isEmpty() ? QStringLiteral("(not set)") : value;
 }
 
 // While the application object opens the display, Qt's messages wait here.
@@ -164,7 +165,7 @@ void HoldWhileConnecting(QtMsgType type, const QMessageLogContext& context, cons
     std::fprintf(stderr,
                  "bmicalc: no graphical display could be opened (WAYLAND_DISPLAY %s, DISPLAY %s); "
                  "start it from a desktop session.\n",
-                 OrNone("WAYLAND_DISPLAY"), OrNone("DISPLAY"));
+                 qUtf8Printable(OrNone("WAYLAND_DISPLAY")), qUtf8Printable(OrNone("DISPLAY")));
     std::fflush(stderr);
     std::_Exit(EXIT_FAILURE);
   }

@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 #include <malloc.h>
 
+#include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -16,16 +17,12 @@ namespace bmi::app {
 
 namespace {
 
-bool Set(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0';
-}
-
 // Whether Qt can expect a display: a platform chosen explicitly, an X11
 // display or a Wayland one. Without any of them Qt would abort with a page
 // of warnings.
 bool DisplayAvailable() {
-  return Set("QT_QPA_PLATFORM") || Set("DISPLAY") || Set("WAYLAND_DISPLAY");
+  return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+         !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
 }  // namespace
