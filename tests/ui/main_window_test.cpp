@@ -643,6 +643,40 @@ class MainWindowTest : public QObject {
     if (field != nullptr) QCOMPARE(field->text(), text);
   }
 
+  // A key held down on Calculate repeats: X11 sends a release and a press,
+  // both marked as repeats, for each repetition. Holding it still presses
+  // the button once, on the press for Enter and on the release for Space.
+  void holdingAKeyOnCalculateCalculatesOnce_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("space") << int(Qt::Key_Space) << int(Qt::NoModifier) << " ";
+    QTest::newRow("return") << int(Qt::Key_Return) << int(Qt::NoModifier) << "\r";
+    QTest::newRow("keypad enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "\r";
+  }
+
+  void holdingAKeyOnCalculateCalculatesOnce() {
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, text);
+    // Every calculation with an empty weight shows a message box of its own.
+    enter(QString(), QStringLiteral("175"));
+    calculate()->setFocus();
+    const auto send = [&](QEvent::Type type, bool repeated) {
+      QKeyEvent event(type, key, Qt::KeyboardModifiers(modifiers), text, repeated);
+      QCoreApplication::sendEvent(calculate(), &event);
+    };
+    send(QEvent::KeyPress, false);
+    for (int i = 0; i < 5; ++i) {
+      send(QEvent::KeyRelease, true);
+      send(QEvent::KeyPress, true);
+    }
+    send(QEvent::KeyRelease, false);
+    const QList<SeenBox> seen = boxes_->take();
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(seen.front().text, QStringLiteral("Please, enter weight."));
+  }
+
   // Up/Left and Down/Right go to the previous and the next button of the
   // set, round from the last to the first, leaving the other set alone.
   void arrowKeysGoRoundEachSet_data() {
