@@ -44,24 +44,14 @@ if $program; then
     "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=900 update
   fi
   scripts/install-deps.sh arm64-program
+  # Configured, built and tested as the preset arm64-program says
+  # (build/arch/arm64-program), with the one setting that depends on the
+  # build machine: where its own Qt keeps its CMake files.
+  cmake --preset arm64-program \
+    -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_BUILD_MULTIARCH)/cmake" >/dev/null
+  cmake --build --preset arm64-program
+  ctest --preset arm64-program
   build=build/arch/arm64-program
-  # Qt's moc, uic and rcc are the build machine's. The program and its tests
-  # use the multiarch loader and libraries, so qemu gets no library prefix.
-  cmake -S . -B "$build" -G Ninja --toolchain cmake/toolchains/aarch64-linux-gnu.cmake \
-    -DCMAKE_BUILD_TYPE=Release -DBMI_WARNINGS_AS_ERRORS=ON \
-    -DBMI_BUILD_BENCHMARKS=OFF -DBMI_TEST_FUZZ_SEEDS=OFF \
-    -DBMI_GTEST_SOURCE_DIR=/usr/src/googletest -DBMI_QEMU_LD_PREFIX= \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_BUILD_MULTIARCH)/cmake" \
-    >/dev/null
-  cmake --build "$build"
-  # The window tests; the core's ran above, and the desktop ones need the
-  # build machine's X servers and window managers. Two are left out, for
-  # qemu-user's sake and not the program's: no_display_message starts the
-  # program through env(1), which CMake's emulator does not wrap (and there is
-  # no binfmt_misc to run an arm64 file directly), and the link opener test
-  # needs QProcess to start a child, which never runs under qemu-user here.
-  ctest --test-dir "$build" --output-on-failure --no-tests=error -L gui \
-    -E '^(no_display_message|ui_link_opener_test)$'
   # Packaged as scripts/package.sh packages: umask 022, for the members' modes.
   (cd "$build" && umask 022 && cpack -G DEB)
   ls "$build"/bmicalc_*_arm64.deb
