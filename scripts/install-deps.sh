@@ -36,11 +36,23 @@ for group in "$@"; do
   wanted+=($(packages_for "$group"))
 done
 
+# Whether a package is installed for the build machine's architecture (or
+# for all of them); one named with an architecture (qt6-base-dev:arm64) for
+# that one. A bare name asks about every architecture dpkg knows, one line
+# each, once another one has been added (scripts/test-arch.sh adds arm64).
+host_arch="$(dpkg --print-architecture)"
+installed() {
+  local name="${1%%:*}" arch="$host_arch" instances
+  [[ "$1" == *:* ]] && arch="${1#*:}"
+  # Read whole before it is searched: grep -q stops at the first match, and
+  # a dpkg-query still writing would then fail the pipe.
+  instances="$(dpkg-query -W -f='${Status} ${Architecture}\n' "$name" 2>/dev/null)" || true
+  grep -qxE "install ok installed ($arch|all)" <<< "$instances"
+}
+
 missing=()
 for pkg in "${wanted[@]}"; do
-  if [ "$(dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null)" != "install ok installed" ]; then
-    missing+=("$pkg")
-  fi
+  installed "$pkg" || missing+=("$pkg")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
