@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# scripts/install-deps.sh against a stand-in dpkg database: which packages it
+# counts as missing, and so hands to apt-get, when dpkg knows a second
+# architecture. There a bare package name lists one instance per
+# architecture, and a package installed for both must count as installed,
+# one installed only for the other architecture as missing.
+# Usage: install_deps.sh SOURCE_DIR
+set -euo pipefail
+source_dir="$1"
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../scratch.sh"
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Stand-ins on PATH: dpkg and dpkg-query read "$scratch/db" (a line per
+# installed instance: NAME ARCH STATUS...), apt-get writes down what it was
+# asked to install, sudo runs its command.
+bin="$scratch/bin"
+mkdir "$bin"
+cat > "$bin/dpkg" <<'STUB'
+#!/usr/bin/env bash
+[ "$1" = --print-architecture ] && { echo amd64; exit 0; }
+exit 2
+STUB
+cat > "$bin/dpkg-query" <<'STUB'
+#!/usr/bin/env bash
+# dpkg-query -W -f=FORMAT NAME[:ARCH], with ${Status} and ${Architecture}.
+format="${2#-f=}" query="$3" found=1
+while read -r name arch status; do
+  [ "$name" = "${query%%:*}" ] || continue
+  [[ "$query" == *:* && "$arch" != "${query#*:}" ]] && continue
+  line="${format//'${Status}'/$status}"
+  printf "${line//'${Architecture}'/$arch}"
+  found=0
+done < "$DPKG_DB"
+[ $found -eq 0 ] || echo "dpkg-query: no packages found matching $query" >&2
+exit $found
+STUB
+cat > "$bin/apt-get" <<'STUB'
+#!/usr/bin/env bash
+[[ " $* " == *" install "* ]] && printf '%s\n' "$@" > "$APT_LOG"
+exit 0
+STUB
+printf '#!/bin/sh\nexec "$@"\n' > "$bin/sudo"
+chmod +x "$bin"/*
+
+# The packages a group asks for, from the script itself: with nothing
+# installed it asks apt-get for all of them.
+packages_of() {
+  : > "$scratch/db"
+  DPKG_DB="$scratch/db" APT_LOG="$scratch/all" PATH="$bin:$PATH" \
+    "$source_dir/scripts/install-deps.sh" "$1" >/dev/null 2>&1 || true
+  # apt-get saw its options too; the packages are the arguments after install.
+  sed -n '/^install$/,$p' "$scratch/all" | sed '1d;/^-/d'
+}
+
+# CASE GROUP EXPECTED-MISSING, with the database built by the lines on stdin
+# from the group's packages: each line is a sed substitution over "NAME",
+# whose result, when it matched, is one line of the database.
+check() {
+  local name="$1" group="$2" expected="$3" db_rules
+  db_rules="$(cat)"
+  : > "$scratch/db"
+  while read -r pkg; do
+    while read -r rule; do
+      [ -n "$rule" ] && sed -n "${rule}p" <<< "$pkg" >> "$scratch/db"
+    done <<< "$db_rules"
+  done < <(packages_of "$group")
+  rm -f "$scratch/apt"
+  DPKG_DB="$scratch/db" APT_LOG="$scratch/apt" PATH="$bin:$PATH" \
+    "$source_dir/scripts/install-deps.sh" "$group" >/dev/null 2>&1 ||
+    fail "$name: install-deps.sh failed"
+  local asked=""
+  [ -f "$scratch/apt" ] && asked="$(sed -n '/^install$/,$p' "$scratch/apt" | sed '1d;/^-/d' | xargs)"
+  [ "$asked" = "$expected" ] || fail "$name: apt-get asked for [$asked], expected [$expected]"
+  echo "ok: $name"
+}
+
+[ -n "$(packages_of build)" ] || fail "the build group names no packages"
+
+check "host packages only" build "" <<'RULES'
+s/^\(.*\)$/\1 amd64 install ok installed/
+RULES
+check "every package for the host and arm64" build "" <<'RULES'
+s/^\(.*\)$/\1 amd64 install ok installed/
+s/^\(.*\)$/\1 arm64 install ok installed/
+RULES
+check "architecture-independent packages" build "" <<'RULES'
+s/^\(.*\)$/\1 all install ok installed/
+RULES
+check "installed for arm64 alone" build "$(packages_of build | xargs)" <<'RULES'
+s/^\(.*\)$/\1 arm64 install ok installed/
+RULES
+check "removed, its configuration kept" build "$(packages_of build | xargs)" <<'RULES'
+s/^\(.*\)$/\1 amd64 deinstall ok config-files/
+RULES
+# A name with its architecture is checked for that one only.
+check "arm64 packages installed for the host alone" arm64-program \
+  "$(packages_of arm64-program | grep ':arm64$' | xargs)" <<'RULES'
+s/^\([^:]*\).*$/\1 amd64 install ok installed/
+RULES
+check "arm64 packages installed for arm64" arm64-program "" <<'RULES'
+s/^\([^:]*\):arm64$/\1 arm64 install ok installed/
+/:/!s/^\(.*\)$/\1 amd64 install ok installed/
+RULES
