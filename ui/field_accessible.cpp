@@ -25,21 +25,16 @@ class FieldAccessible : public QAccessibleWidget,
 
   QString text(QAccessible::Text t) const override {
     QString value;
-    if (t == QAccessible::Value) value = shownText(field()->text());
+    if (t == QAccessible::Value) value = field()->text();
     return value.isEmpty() ? QAccessibleWidget::text(t) : value;
   }
 
   void setText(QAccessible::Text t, const QString& text) override {
-    if (t != QAccessible::Value) {
+    if (t == QAccessible::Value) {
+      edit(0, characterCount(), text);
+    } else {
       QAccessibleWidget::setText(t, text);
-      return;
     }
-    QString newText = text;
-    if (const QValidator* validator = field()->validator()) {
-      int position = 0;
-      if (validator->validate(newText, position) != QValidator::Acceptable) return;
-    }
-    field()->setText(newText);
   }
 
   QAccessible::State state() const override {
@@ -49,7 +44,6 @@ class FieldAccessible : public QAccessibleWidget,
     } else {
       s.editable = true;
     }
-    s.passwordEdit = field()->echoMode() != QLineEdit::Normal;
     s.selectableText = true;
     return s;
   }
@@ -71,7 +65,7 @@ class FieldAccessible : public QAccessibleWidget,
 
   int characterCount() const override { return static_cast<int>(field()->text().size()); }
   QString text(int startOffset, int endOffset) const override {
-    if (startOffset > endOffset || field()->echoMode() != QLineEdit::Normal) return {};
+    if (startOffset > endOffset) return {};
     return field()->text().mid(startOffset, endOffset - startOffset);
   }
 
@@ -121,51 +115,52 @@ class FieldAccessible : public QAccessibleWidget,
   // -2 is the caret's offset, as the AT-SPI bridge asks it.
   QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
                            int* endOffset) const override {
-    if (hidesText(startOffset, endOffset)) return {};
     return QAccessibleTextInterface::textBeforeOffset(caretFor(offset), boundary, startOffset,
                                                       endOffset);
   }
   QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
                           int* endOffset) const override {
-    if (hidesText(startOffset, endOffset)) return {};
     return QAccessibleTextInterface::textAfterOffset(caretFor(offset), boundary, startOffset,
                                                      endOffset);
   }
   QString textAtOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
                        int* endOffset) const override {
-    if (hidesText(startOffset, endOffset)) return {};
     return QAccessibleTextInterface::textAtOffset(caretFor(offset), boundary, startOffset,
                                                   endOffset);
   }
 
-  void deleteText(int startOffset, int endOffset) override {
-    field()->setText(field()->text().remove(startOffset, endOffset - startOffset));
-  }
-  void insertText(int offset, const QString& text) override {
-    field()->setText(field()->text().insert(offset, text));
-  }
+  void deleteText(int startOffset, int endOffset) override { edit(startOffset, endOffset, {}); }
+  void insertText(int offset, const QString& text) override { edit(offset, offset, text); }
   void replaceText(int startOffset, int endOffset, const QString& text) override {
-    field()->setText(field()->text().replace(startOffset, endOffset - startOffset, text));
+    edit(startOffset, endOffset, text);
   }
 
  private:
   QLineEdit* field() const { return static_cast<QLineEdit*>(widget()); }
 
-  QString shownText(const QString& text) const {
-    switch (field()->echoMode()) {
-      case QLineEdit::Normal:
-        return text;
-      case QLineEdit::NoEcho:
-        return {};
-      default:
-        return QString(text.size(), u'*');
-    }
-  }
   int caretFor(int offset) const { return offset == -2 ? cursorPosition() : offset; }
-  bool hidesText(int* startOffset, int* endOffset) const {
-    if (field()->echoMode() == QLineEdit::Normal) return false;
-    *startOffset = *endOffset = -1;
-    return true;
+
+  // Every edit assistive technology asks for: the text from start to end
+  // selected and `text` pasted over it, through the field's own insertion,
+  // so that its validator keeps the first line of what comes in, as it does
+  // of a paste. A range outside the text, a read-only field or a result the
+  // validator refuses leaves the field exactly as it was: text, caret and
+  // selection. None of Qt's edit calls has a return value, and its AT-SPI
+  // bridge answers every edit with success, so a client tells a refusal by
+  // reading the text back.
+  void edit(int start, int end, const QString& text) {
+    QLineEdit* f = field();
+    const QString before = f->text();
+    if (f->isReadOnly() || start < 0 || start > end || end > before.size()) return;
+    if (const QValidator* validator = f->validator()) {
+      QString after = before;
+      after.replace(start, end - start, text);
+      int caret = start + static_cast<int>(text.size());
+      if (validator->validate(after, caret) == QValidator::Invalid) return;
+    }
+    f->setCursorPosition(start);
+    if (end > start) f->setSelection(start, end - start);
+    f->insert(text);
   }
 };
 

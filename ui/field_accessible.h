@@ -9,7 +9,9 @@ namespace bmi::ui {
 
 // A QLineEdit presented as Qt presents it, but with its whole text as one
 // run of attributes, so that a screen reader says all of a selection:
-// "175 selected", not "17 selected".
+// "175 selected", not "17 selected"; and every edit assistive technology
+// makes (set, insert, delete, replace) goes in as a paste does, under the
+// field's validator.
 QAccessibleInterface* CreateFieldAccessible(QLineEdit* field);
 
 }  // namespace bmi::ui

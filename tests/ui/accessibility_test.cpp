@@ -198,6 +198,62 @@ class AccessibilityTest : public QObject {
     QVERIFY(t->characterRect(static_cast<int>(text.size())).isNull());
   }
 
+  // Assistive technology edits a field as a paste does: the field's rule
+  // keeps the first line of what comes in, and the caret stands behind it.
+  // An edit the field cannot take (outside its text, or read-only) leaves
+  // text, caret and selection as they were: Qt's edit calls return nothing,
+  // so that is all a client has to go by.
+  void fieldEditsGoInAsPastes_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("end");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("caret");
+    // The field holds "175", caret after the 1, nothing selected.
+    QTest::newRow("set, first line") << "set" << 0 << 0 << "180\n90" << false << "180" << 3;
+    QTest::newRow("set, CR LF") << "set" << 0 << 0 << "180\r\n" << false << "180" << 3;
+    QTest::newRow("insert, first line") << "insert" << 1 << 1 << "5\n6" << false << "1575" << 2;
+    QTest::newRow("insert at the end") << "insert" << 3 << 3 << ".5" << false << "175.5" << 5;
+    QTest::newRow("replace, first line") << "replace" << 0 << 2 << "18\n9" << false << "185" << 2;
+    QTest::newRow("delete") << "delete" << 1 << 2 << "" << false << "15" << 1;
+    QTest::newRow("insert past the end") << "insert" << 5 << 5 << "0" << false << "175" << 1;
+    QTest::newRow("insert before the start") << "insert" << -1 << -1 << "9" << false << "175" << 1;
+    QTest::newRow("replace past the end") << "replace" << 1 << 9 << "0" << false << "175" << 1;
+    QTest::newRow("delete backwards") << "delete" << 2 << 1 << "" << false << "175" << 1;
+    QTest::newRow("set, read-only") << "set" << 0 << 0 << "180" << true << "175" << 1;
+    QTest::newRow("insert, read-only") << "insert" << 0 << 0 << "2" << true << "175" << 1;
+  }
+  void fieldEditsGoInAsPastes() {
+    QFETCH(QString, edit);
+    QFETCH(int, start);
+    QFETCH(int, end);
+    QFETCH(QString, text);
+    QFETCH(bool, readOnly);
+    QFETCH(QString, expected);
+    QFETCH(int, caret);
+    height()->setText(QStringLiteral("175"));
+    height()->setCursorPosition(1);
+    height()->setReadOnly(readOnly);
+    QAccessibleInterface* iface = of(height());
+    QAccessibleEditableTextInterface* editable = iface->editableTextInterface();
+    QVERIFY(editable != nullptr);
+    if (edit == u"set") {
+      iface->setText(QAccessible::Value, text);
+    } else if (edit == u"insert") {
+      editable->insertText(start, text);
+    } else if (edit == u"delete") {
+      editable->deleteText(start, end);
+    } else {
+      editable->replaceText(start, end, text);
+    }
+    QCOMPARE(height()->text(), expected);
+    QCOMPARE(iface->text(QAccessible::Value), expected);
+    QCOMPARE(height()->cursorPosition(), caret);
+    QVERIFY(!height()->hasSelectedText());
+  }
+
   // Each result is labelled by its caption, as each field by its label.
   void resultsAreLabelledByTheirCaptions_data() {
     QTest::addColumn<QString>("value");
