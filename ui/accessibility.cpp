@@ -2,11 +2,13 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QLabel>
 #include <QLineEdit>
 
 #include "announcement.h"
 #include "click_label.h"
 #include "field_accessible.h"
+#include "label_accessible.h"
 #include "main_window.h"
 
 namespace bmi::ui {
@@ -22,6 +24,8 @@ QAccessibleInterface* Factory(const QString& /*className*/, QObject* object) {
   }
   if (auto* link = qobject_cast<ClickLabel*>(object)) return ClickLabel::createAccessible(link);
   if (auto* field = qobject_cast<QLineEdit*>(object)) return CreateFieldAccessible(field);
+  // After ClickLabel, which is a QLabel of its own kind.
+  if (auto* label = qobject_cast<QLabel*>(object)) return CreateLabelAccessible(label);
   return nullptr;
 }
 

@@ -3,8 +3,8 @@
 
 Run inside an X server and a D-Bus session (run_atspi.sh provides both):
 types a height and a weight with real key events, presses Calculate from the
-keyboard, reads the BMI and the status back by their captions, and reads a
-message box. Usage: atspi_e2e.py BMICALC
+keyboard, reads the BMI and the status back by their captions (empty before
+the first result), and reads a message box. Usage: atspi_e2e.py BMICALC
 """
 import os
 import subprocess
@@ -105,16 +105,21 @@ def main():
         xdotool("type", "--delay", "40", "70")
         wait_for("the typed entries", lambda: height.queryText().getText(0, -1) == "175"
                  and weight.queryText().getText(0, -1) == "70")
-        # Tab to the gender choice, Tab to Calculate, Space presses it.
-        xdotool("key", "Tab", "Tab", "space")
 
         def result(caption):
-            # The result label is the one its caption labels; while empty it
-            # borrows the caption's name.
+            # The result label is the one its caption labels, named by its
+            # own text: empty until a result shows, never the caption's.
             label = pyatspi.findDescendant(
-                window, lambda o: o.getRoleName() == "label" and caption in labelled_by(o)
-                and o.name != caption)
+                window, lambda o: o.getRoleName() == "label" and caption in labelled_by(o))
             return label.name if label else None
+
+        for caption in ("Your Body Mass Index:", "Weight Status:"):
+            if result(caption) != "":
+                fail(f"before any result, the value captioned {caption!r} reads "
+                     f"{result(caption)!r}, not empty")
+
+        # Tab to the gender choice, Tab to Calculate, Space presses it.
+        xdotool("key", "Tab", "Tab", "space")
 
         bmi = wait_for("the BMI", lambda: result("Your Body Mass Index:"))
         status = wait_for("the status", lambda: result("Weight Status:"))

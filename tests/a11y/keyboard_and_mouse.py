@@ -99,8 +99,7 @@ def main():
 
         def result(caption):
             label = pyatspi.findDescendant(
-                window, lambda o: o.getRoleName() == "label" and caption in labelled_by(o)
-                and o.name != caption)
+                window, lambda o: o.getRoleName() == "label" and caption in labelled_by(o))
             return label.name if label else None
 
         # Typing: (field, initial text, whole text selected, keys, expected).
@@ -181,7 +180,7 @@ def main():
         prepare("Height", "175")
         xdotool("key", "Return", "KP_Enter")
         settle()
-        check("BMI after Enter in a field", result("Your Body Mass Index:"), None)
+        check("BMI after Enter in a field", result("Your Body Mass Index:"), "")
         for key, weight, bmi in (("Return", "70", "22.8571428571429"),
                                  ("KP_Enter", "100", "32.6530612244898")):
             prepare("Weight", weight)

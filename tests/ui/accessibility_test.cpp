@@ -254,32 +254,52 @@ class AccessibilityTest : public QObject {
     QVERIFY(!height()->hasSelectedText());
   }
 
-  // Each result is labelled by its caption, as each field by its label.
+  // Each result is labelled by its caption, as each field by its label,
+  // and named by its own text alone: before any calculation its name is
+  // empty, not the caption's words, which review would read where the
+  // empty value stands; after one, the value. The captions keep theirs.
   void resultsAreLabelledByTheirCaptions_data() {
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("captionText");
+    QTest::addColumn<QString>("result");
     QTest::newRow("BMI") << "BMI"
-                         << "Label4";
+                         << "Label4"
+                         << "Your Body Mass Index:"
+                         << "22.8571428571429";
     QTest::newRow("status") << "Wstatus"
-                            << "Label3";
+                            << "Label3"
+                            << "Weight Status:"
+                            << "Normal";
   }
   void resultsAreLabelledByTheirCaptions() {
     QFETCH(QString, value);
     QFETCH(QString, caption);
+    QFETCH(QString, captionText);
+    QFETCH(QString, result);
     QAccessibleInterface* valueIface = of(FindChild<QLabel>(form_, value.toLatin1().constData()));
     QAccessibleInterface* captionIface =
         of(FindChild<QLabel>(form_, caption.toLatin1().constData()));
-    bool labelled = false;
     // Each pair names the relation of the other object to this one.
-    for (const auto& [other, relation] : valueIface->relations(QAccessible::Label)) {
-      labelled = labelled || other->object() == captionIface->object();
-    }
-    QVERIFY(labelled);
-    bool labels = false;
-    for (const auto& [other, relation] : captionIface->relations(QAccessible::Labelled)) {
-      labels = labels || other->object() == valueIface->object();
-    }
-    QVERIFY(labels);
+    const auto related = [](QAccessibleInterface* from, QAccessible::Relation relation,
+                            QAccessibleInterface* to) {
+      bool found = false;
+      for (const auto& [other, r] : from->relations(relation)) {
+        found = found || other->object() == to->object();
+      }
+      return found;
+    };
+    QCOMPARE(valueIface->role(), QAccessible::StaticText);
+    QCOMPARE(valueIface->text(QAccessible::Name), QString());
+    QVERIFY(related(valueIface, QAccessible::Label, captionIface));
+    QVERIFY(related(captionIface, QAccessible::Labelled, valueIface));
+
+    typeEntries(QStringLiteral("70"), QStringLiteral("175"));
+    QTest::keyClick(calculate(), Qt::Key_Space);
+    QCOMPARE(valueIface->text(QAccessible::Name), result);
+    QCOMPARE(captionIface->text(QAccessible::Name), captionText);
+    QVERIFY(related(valueIface, QAccessible::Label, captionIface));
+    QVERIFY(related(captionIface, QAccessible::Labelled, valueIface));
   }
 
   // Each way of pressing Calculate that shows a result announces it,

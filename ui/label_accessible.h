@@ -1,0 +1,16 @@
+// A text label as assistive technology reads it.
+#ifndef BMI_UI_LABEL_ACCESSIBLE_H
+#define BMI_UI_LABEL_ACCESSIBLE_H
+
+class QAccessibleInterface;
+class QLabel;
+
+namespace bmi::ui {
+
+// A QLabel presented as Qt presents it, but named by its own text alone:
+// an empty result value reads as empty, not as the caption that labels it.
+QAccessibleInterface* CreateLabelAccessible(QLabel* label);
+
+}  // namespace bmi::ui
+
+#endif  // BMI_UI_LABEL_ACCESSIBLE_H
