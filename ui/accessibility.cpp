@@ -4,12 +4,14 @@
 #include <QAccessibleWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 
 #include "announcement.h"
 #include "click_label.h"
 #include "field_accessible.h"
 #include "label_accessible.h"
 #include "main_window.h"
+#include "radio_accessible.h"
 
 namespace bmi::ui {
 
@@ -26,6 +28,7 @@ QAccessibleInterface* Factory(const QString& /*className*/, QObject* object) {
   if (auto* field = qobject_cast<QLineEdit*>(object)) return CreateFieldAccessible(field);
   // After ClickLabel, which is a QLabel of its own kind.
   if (auto* label = qobject_cast<QLabel*>(object)) return CreateLabelAccessible(label);
+  if (auto* radio = qobject_cast<QRadioButton*>(object)) return CreateRadioAccessible(radio);
   return nullptr;
 }
 

@@ -7,21 +7,11 @@
 #include <QPixmap>
 #include <QTextDocument>
 
+#include "mnemonic_text.h"
+
 namespace bmi::ui {
 
 namespace {
-
-// What a mnemonic leaves of a label's text: "&Height" reads "Height", and
-// "&&" one ampersand.
-QString WithoutMnemonic(const QString& text) {
-  QString plain;
-  plain.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i] == u'&' && i + 1 < text.size()) ++i;
-    plain.append(text[i]);
-  }
-  return plain;
-}
 
 // A label as Qt presents a QLabel (its role, its text as name, the widget
 // it labels, its picture), with one difference: Qt names a label with no

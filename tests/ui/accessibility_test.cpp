@@ -302,6 +302,67 @@ class AccessibilityTest : public QObject {
     QVERIFY(related(captionIface, QAccessible::Labelled, valueIface));
   }
 
+  // Each radio button reads its own text, and no more: a screen reader
+  // names the group box the focus enters ("Gender panel."), and a button
+  // labelled by the box's title would have the group named again before
+  // it ("Gender."), and on every arrow key within the set. The box keeps
+  // its name. Each button is still a radio button whose area takes a
+  // click, and whose toggle action checks it.
+  void radioButtonsReadTheirOwnText_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("other");  // the other button of its set
+    QTest::addColumn<QString>("group");
+    QTest::newRow("metric") << "Ecm"
+                            << "centimeters/kilograms"
+                            << "Einch"
+                            << "";
+    QTest::newRow("imperial") << "Einch"
+                              << "inches/pounds"
+                              << "Ecm"
+                              << "";
+    QTest::newRow("male") << "RadioGenderMale"
+                          << "Male"
+                          << "RadioGenderFemale"
+                          << "Gender";
+    QTest::newRow("female") << "RadioGenderFemale"
+                            << "Female"
+                            << "RadioGenderMale"
+                            << "Gender";
+  }
+  void radioButtonsReadTheirOwnText() {
+    QFETCH(QString, button);
+    QFETCH(QString, name);
+    QFETCH(QString, other);
+    QFETCH(QString, group);
+    auto* radio = FindChild<QRadioButton>(form_, button.toLatin1().constData());
+    auto* partner = FindChild<QRadioButton>(form_, other.toLatin1().constData());
+    QAccessibleInterface* iface = of(radio);
+    QCOMPARE(iface->role(), QAccessible::RadioButton);
+    QCOMPARE(iface->text(QAccessible::Name), name);
+    QVERIFY(iface->relations(QAccessible::Label).isEmpty());
+    if (!group.isEmpty()) {
+      QAccessibleInterface* box = iface->parent();
+      QCOMPARE(box->role(), QAccessible::Grouping);
+      QCOMPARE(box->text(QAccessible::Name), group);
+    }
+
+    partner->setChecked(true);
+    QVERIFY(iface->state().checkable);
+    QVERIFY(!iface->state().checked);
+    const QRect area = iface->rect();
+    QVERIFY(QRect(radio->mapToGlobal(QPoint(0, 0)), radio->size()).contains(area));
+    QTest::mouseClick(radio, Qt::LeftButton, {}, radio->mapFromGlobal(area.center()));
+    QVERIFY(radio->isChecked());
+    QVERIFY(iface->state().checked);
+
+    partner->setChecked(true);
+    QVERIFY(iface->actionInterface()->actionNames().contains(
+        QAccessibleActionInterface::toggleAction()));
+    iface->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QVERIFY(radio->isChecked());
+  }
+
   // Each way of pressing Calculate that shows a result announces it,
   // with its captions, from a status area; the focus stays, no widget
   // appears, and the same result asked for again is said again.

@@ -1,0 +1,116 @@
+#include "radio_accessible.h"
+
+#include <QAccessibleWidget>
+#include <QGroupBox>
+#include <QKeySequence>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+#include "mnemonic_text.h"
+
+namespace bmi::ui {
+
+namespace {
+
+// A radio button as Qt presents a QRadioButton (its role, its text as
+// name, its state, its click area, its toggle action), with one
+// difference. Qt makes a group box's title the label of every widget in
+// the box; Orca speaks a radio button's label as the name of its group
+// before the button, on top of the group box it speaks as the focus
+// enters it, so that Tab into the gender said "Gender panel. Gender.
+// Male.", and each arrow key "Gender." again, since Qt tells nothing of
+// which buttons form a group. Here the title labels the box alone; the
+// group is named once, as the box, when the focus enters it. Qt's own
+// interface is not public, so the button is presented here in full, with
+// the button's public API.
+class RadioAccessible : public QAccessibleWidget {
+ public:
+  explicit RadioAccessible(QRadioButton* button) : QAccessibleWidget(button) {
+    addControllingSignal(QStringLiteral("toggled(bool)"));
+  }
+
+  QAccessible::Role role() const override {
+    if (!button()->isCheckable()) return QAccessible::Button;
+    return button()->autoExclusive() ? QAccessible::RadioButton : QAccessible::CheckBox;
+  }
+
+  QString text(QAccessible::Text t) const override {
+    QString value;
+    if (t == QAccessible::Name) {
+      value = button()->accessibleName();
+      if (value.isEmpty()) value = WithoutMnemonic(button()->text());
+    } else if (t == QAccessible::Accelerator) {
+      value = QKeySequence::mnemonic(button()->text()).toString(QKeySequence::NativeText);
+    }
+    return value.isEmpty() ? QAccessibleWidget::text(t) : value;
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State s = QAccessibleWidget::state();
+    s.checkable = button()->isCheckable();
+    s.checked = button()->isChecked();
+    s.pressed = button()->isDown();
+    return s;
+  }
+
+  // Where a click checks the button: its circle and its text.
+  QRect rect() const override {
+    if (!button()->isVisible()) return {};
+    QStyleOptionButton option;
+    option.initFrom(button());
+    option.text = button()->text();
+    option.icon = button()->icon();
+    option.iconSize = button()->iconSize();
+    option.state |= button()->isChecked() ? QStyle::State_On : QStyle::State_Off;
+    if (button()->isDown()) option.state |= QStyle::State_Sunken;
+    return button()
+        ->style()
+        ->subElementRect(QStyle::SE_RadioButtonClickRect, &option, button())
+        .translated(button()->mapToGlobal(QPoint(0, 0)));
+  }
+
+  QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(
+      QAccessible::Relation match) const override {
+    auto found = QAccessibleWidget::relations(match);
+    const auto* box = qobject_cast<const QGroupBox*>(button()->parentWidget());
+    if (box == nullptr) return found;
+    found.removeIf([box](const QPair<QAccessibleInterface*, QAccessible::Relation>& r) {
+      return r.second == QAccessible::Label && r.first->object() == box;
+    });
+    return found;
+  }
+
+  QStringList actionNames() const override {
+    QStringList names;
+    if (button()->isEnabled()) {
+      names << (role() == QAccessible::Button ? pressAction() : toggleAction());
+    }
+    return names + QAccessibleWidget::actionNames();
+  }
+  void doAction(const QString& action) override {
+    if (!button()->isEnabled()) return;
+    if (action == pressAction()) {
+      button()->animateClick();
+    } else if (action == toggleAction()) {
+      button()->toggle();
+    } else {
+      QAccessibleWidget::doAction(action);
+    }
+  }
+  QStringList keyBindingsForAction(const QString& action) const override {
+    if (action == pressAction()) return {button()->shortcut().toString()};
+    return {};
+  }
+
+ private:
+  QRadioButton* button() const { return static_cast<QRadioButton*>(widget()); }
+};
+
+}  // namespace
+
+QAccessibleInterface* CreateRadioAccessible(QRadioButton* button) {
+  return new RadioAccessible(button);
+}
+
+}  // namespace bmi::ui
