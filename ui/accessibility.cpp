@@ -9,6 +9,7 @@
 #include "announcement.h"
 #include "click_label.h"
 #include "field_accessible.h"
+#include "focus_selection.h"
 #include "label_accessible.h"
 #include "main_window.h"
 #include "radio_accessible.h"
@@ -36,6 +37,7 @@ QAccessibleInterface* Factory(const QString& /*className*/, QObject* object) {
 
 void RegisterAccessibility() {
   QAccessible::installFactory(Factory);
+  HoldBackFocusSelections();
 }
 
 }  // namespace bmi::ui
