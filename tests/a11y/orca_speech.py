@@ -2,14 +2,19 @@
 """What Orca, the desktop's screen reader, says while the program is used.
 
 Run inside an X server and a D-Bus session (run_atspi.sh provides both).
-Starts Orca with settings of its own and its debug log on a pseudo-terminal
-(Orca then writes it line by line, so each utterance can be waited for as
-it comes), starts the program, drives it with real key presses and a mouse
-click, and checks the lines SPEECH OUTPUT: '...' of the log: the result is
-said once after each way of pressing Calculate, the entries are read whole,
-a message box is said as before and brings no result, and moving around
-afterwards says nothing stale. No speech synthesiser is needed or started.
-Usage: orca_speech.py BMICALC
+Starts openbox, as a desktop has a window manager that hands the keyboard
+back to the window when a message box closes, then Orca with settings of
+its own and its debug log on a pseudo-terminal (Orca then writes it line by
+line, so each utterance can be waited for as it comes), starts the program
+and drives it with real key presses and a mouse click. From the log it
+checks, stop by stop, all that Orca says from one key to the next: each
+Tab stop is one utterance and nothing else, with nothing of a field's
+selection before the field or after it is left; the gender set is named
+once; what is done inside a field is said as in any entry; the result is
+said once for each way of pressing Calculate; the message box is said as
+an alert, Return closes it and the window is said again; and nothing stale
+is said afterwards. Key echo is left out. No speech synthesiser is needed
+or started. Usage: orca_speech.py BMICALC
 """
 import os
 import pty
@@ -28,14 +33,34 @@ import pyatspi
 from atspi_e2e import TITLE, fail, find, session_name_has_owner, wait_for, xdotool
 
 RESULT = "Your Body Mass Index: 22.8571428571429. Weight Status: Normal."
-# Orca writes an utterance as SPEECH OUTPUT: 'text' followed, on most
-# lines, by the voice it used.
-SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)' ?(\{.*\})?$")
 TIMEOUT = 30.0  # for each thing Orca is waited for; it is slow on a busy machine
+
+# How Orca logs what it says. Each call of its speech gets one SPEECH
+# OUTPUT line for each run of text it hands to the synthesiser, 'text' and
+# the voice, one right after the other; a call of speak() first logs when
+# it last spoke, so that two calls never run together. A single character
+# (one deleted, say) and a key's echo are logged as 'text', a space and the
+# voice; the echo while Orca handles the key press, between the lines that
+# open and close it.
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\S+)?(\{.*\})$")
+CHARACTER = re.compile(r"SPEECH OUTPUT: '(.*)' (\{.*\})$")
+KEY_START = re.compile(r"^vvvvv PROCESS ATSPI_KEY_")
+KEY_END = re.compile(r"^\^\^\^\^\^ PROCESS ATSPI_KEY_")
+
+
+class Utterance:
+    """One call of Orca's speech: the runs of text it said, or a key echo."""
+
+    def __init__(self, echo=False):
+        self.echo = echo
+        self.parts = []
+
+    def __repr__(self):
+        return ("[key] " if self.echo else "") + " | ".join(repr(p) for p in self.parts)
 
 
 class OrcaLog:
-    """Orca's debug log, read as Orca writes it."""
+    """Orca's debug log, read as Orca writes it, as a list of utterances."""
 
     def __init__(self, keep_path):
         # Python writes a file that is a terminal line by line; a plain file
@@ -44,7 +69,11 @@ class OrcaLog:
         tty.setraw(self._slave)
         self.path = os.ttyname(self._slave)
         self._keep = open(keep_path, "w", encoding="utf-8")
-        self._spoken = []
+        self._utterances = []
+        # The speech call whose runs are still coming: it is listed once a
+        # line of another kind shows that it is complete.
+        self._open = None
+        self._in_key = False  # between the lines of a key press
         self._lock = threading.Lock()
         threading.Thread(target=self._read, daemon=True).start()
 
@@ -54,44 +83,99 @@ class OrcaLog:
             try:
                 data = os.read(self._master, 65536)
             except OSError:
-                return
+                data = b""
             if not data:
+                with self._lock:
+                    self._close_open()
                 return
             *lines, pending = (pending + data).split(b"\n")
             for raw in lines:
                 line = raw.decode("utf-8", "replace")
                 self._keep.write(line + "\n")
-                match = SPEECH.search(line)
-                if match:
-                    with self._lock:
-                        self._spoken.append(match.group(1))
+                with self._lock:
+                    self._take(line)
 
-    def spoken(self, since=0):
-        with self._lock:
-            return self._spoken[since:]
+    def _close_open(self):
+        if self._open is not None:
+            self._utterances.append(self._open)
+            self._open = None
+
+    def _take(self, line):
+        match = SPEECH.search(line)
+        if match:
+            if self._open is None:
+                self._open = Utterance()
+            self._open.parts.append(match.group(1))
+            return
+        self._close_open()
+        if KEY_START.search(line):
+            self._in_key = True
+        elif KEY_END.search(line):
+            self._in_key = False
+        elif match := CHARACTER.search(line):
+            said = Utterance(echo=self._in_key)
+            said.parts.append(match.group(1).strip() if self._in_key else match.group(1))
+            self._utterances.append(said)
 
     def mark(self):
         with self._lock:
-            return len(self._spoken)
+            return len(self._utterances)
+
+    def between(self, start, end=None):
+        """What was said, key echo left out, from `start` up to `end`."""
+        with self._lock:
+            return [u for u in self._utterances[start:end] if not u.echo]
+
+    def echoed(self, start, end=None):
+        with self._lock:
+            return [u.parts[0] for u in self._utterances[start:end] if u.echo]
 
     def wait(self, matches, since, timeout=TIMEOUT):
         """The index of the first utterance from `since` on that `matches`,
         or None when Orca has not said one within `timeout` seconds."""
         deadline = time.monotonic() + timeout
         while time.monotonic() < deadline:
-            for i, said in enumerate(self.spoken(since)):
-                if matches(said):
-                    return since + i
+            with self._lock:
+                found = [i for i, u in enumerate(self._utterances[since:], since)
+                         if not u.echo and matches(u)]
+            if found:
+                return found[0]
             time.sleep(0.05)
         return None
+
+    def transcript(self, start=0, end=None):
+        with self._lock:
+            return "\n".join(f"  {i:3}: {u!r}"
+                             for i, u in enumerate(self._utterances[start:end], start))
 
     def close(self):
         self._keep.close()
 
 
+def stop_orca(orca, log, problems):
+    # Ended by a signal, Orca shuts down in order and says so last. It
+    # runs its handler only when it has something else to handle, so a
+    # Shift key press, which the window ignores, wakes it.
+    orca.send_signal(signal.SIGTERM)
+    deadline = time.monotonic() + TIMEOUT
+    while orca.poll() is None and time.monotonic() < deadline:
+        subprocess.run(["xdotool", "key", "shift"], stderr=subprocess.DEVNULL)
+        try:
+            orca.wait(timeout=0.5)
+        except subprocess.TimeoutExpired:
+            pass
+    if orca.poll() is None:
+        orca.kill()
+        orca.wait()
+        problems.append(f"Orca did not stop within {TIMEOUT} s of SIGTERM")
+    elif log.wait(lambda u: u.parts == ["Screen reader off."], 0, 5) is None:
+        problems.append("Orca stopped without saying so")
+
+
 def main():
     program = sys.argv[1]
-    for tool, package in (("orca", "orca"), ("xdotool", "xdotool"), ("pgrep", "procps")):
+    for tool, package in (("orca", "orca"), ("openbox", "openbox"), ("wmctrl", "wmctrl"),
+                          ("xdotool", "xdotool"), ("pgrep", "procps")):
         if shutil.which(tool) is None:
             fail(f"{tool} is missing: install the Debian package {package}")
     # Orca runs once per user: a second one only says so and stops.
@@ -101,9 +185,9 @@ def main():
              "stop it and run this test again")
 
     work = tempfile.mkdtemp(prefix="bmi-orca-")
-    # Orca and the accessibility bus keep their settings in memory and in
-    # this folder, never in the user's own; Orca finds no speech server
-    # (none is started for it) and still logs all it would say.
+    # Orca, the window manager and the accessibility bus keep their settings
+    # in memory and in this folder, never in the user's own; Orca finds no
+    # speech server (none is started for it) and still logs all it would say.
     env = dict(os.environ, HOME=work, XDG_CONFIG_HOME=os.path.join(work, "config"),
                XDG_DATA_HOME=os.path.join(work, "data"), XDG_CACHE_HOME=os.path.join(work, "cache"),
                XDG_RUNTIME_DIR=work, GSETTINGS_BACKEND="memory",
@@ -115,28 +199,44 @@ def main():
     log = OrcaLog(keep)
     problems = []
 
-    def transcript(since=0):
-        return "\n".join(f"  {i:3}: {s!r}" for i, s in enumerate(log.spoken(since), since))
-
-    def expect(what, matches, since, timeout=TIMEOUT):
-        found = log.wait(matches, since, timeout)
+    def expect_said(what, expected, since, may_precede=()):
+        """Waits for Orca to say the utterance `expected` (its runs, in
+        order) and checks that it said nothing else since `since`, key
+        echo left out, but the utterances `may_precede`; returns where to
+        look from next."""
+        found = log.wait(lambda u: u.parts == list(expected), since)
         if found is None:
-            problems.append(f"Orca did not say {what}; it said:\n{transcript(since)}")
-        return found
+            problems.append(f"{what}: Orca did not say {list(expected)!r}; it said:\n"
+                            f"{log.transcript(since)}")
+            return log.mark()
+        if [u for u in log.between(since, found) if tuple(u.parts) not in may_precede]:
+            problems.append(f"{what}: Orca said more than {list(expected)!r}:\n"
+                            f"{log.transcript(since, found + 1)}")
+        return found + 1
 
-    def expect_exactly(text, since):
-        return expect(repr(text), lambda said: said == text, since)
+    def say_after(key, expected, since, what=None):
+        """Presses `key` (as xdotool names it) and expects the utterances
+        `expected`, one after the other, and nothing else."""
+        xdotool("key", key)
+        for utterance in expected:
+            since = expect_said(what or "after " + key, utterance, since)
+        return since
 
     bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                            env=env, stderr=subprocess.DEVNULL)
-    wait_for("the accessibility bus", lambda: session_name_has_owner("org.a11y.Bus"))
-    orca = subprocess.Popen(["orca", "--user-prefs", os.path.join(work, "orca"),
-                             "--debug-file", log.path],
-                            env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    app_process = None
+    window_manager = subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL,
+                                      stderr=subprocess.DEVNULL)
+    orca = app_process = None
     try:
-        if log.wait(lambda said: said == "Screen reader on.", 0, 60) is None:
+        wait_for("the accessibility bus", lambda: session_name_has_owner("org.a11y.Bus"))
+        wait_for("the window manager", lambda: subprocess.run(
+            ["wmctrl", "-m"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0)
+        orca = subprocess.Popen(["orca", "--user-prefs", os.path.join(work, "orca"),
+                                 "--debug-file", log.path],
+                                env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        if log.wait(lambda u: u.parts == ["Screen reader on."], 0, 60) is None:
             fail(f"Orca did not start (log: {keep})")
+        start = log.mark()
         app_process = subprocess.Popen(
             [program], env=dict(env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
             stderr=subprocess.DEVNULL)
@@ -148,10 +248,13 @@ def main():
         height = find(window, "text", "Height:")
         weight = find(window, "text", "Weight:")
         calculate = find(window, "push button", "Calculate")
-        x_window = xdotool("search", "--sync", "--onlyvisible", "--name", "^" + TITLE).split()[0]
-        start = log.mark()
-        xdotool("windowfocus", "--sync", x_window)
-        if expect_exactly("Height: text.", start) is None:
+        frame = (f"{window.name} frame.",)
+
+        # The window manager gives the new window the keyboard: the window
+        # is said, then the field that has the focus.
+        mark = expect_said("as the window opens", frame, start)
+        mark = expect_said("as the window opens", ("Height: text.",), mark)
+        if problems:
             fail("Orca never presented the window\n" + "\n".join(problems))
 
         def text_of(field):
@@ -160,17 +263,23 @@ def main():
         def calculate_focused():
             return calculate.getState().contains(pyatspi.STATE_FOCUSED)
 
+        def type_into(field, keys, expected_text):
+            # Typed characters are echoed as keys, and nothing else is said.
+            nonlocal mark
+            xdotool("type", "--delay", "60", keys)
+            wait_for(f"{expected_text!r} typed", lambda: text_of(field) == expected_text)
+            wait_for(f"the echo of {keys!r}", lambda: len(log.echoed(mark)) >= len(keys))
+            if log.echoed(mark) != list(keys) or log.between(mark):
+                problems.append(f"typing {keys!r} was not said as its keys alone:\n"
+                                f"{log.transcript(mark)}")
+            mark = log.mark()
+
         # Height and Weight typed in, then Tab over the gender to Calculate.
-        xdotool("type", "--delay", "60", "175")
-        wait_for("175 in Height", lambda: text_of(height) == "175")
-        mark = log.mark()
-        xdotool("key", "Tab")
-        expect_exactly("Weight: text.", mark)
-        xdotool("type", "--delay", "60", "70")
-        wait_for("70 in Weight", lambda: text_of(weight) == "70")
-        mark = log.mark()
-        xdotool("key", "Tab", "Tab")
-        expect_exactly("Calculate push button.", mark)
+        type_into(height, "175", "175")
+        mark = say_after("Tab", [("Weight: text.",)], mark)
+        type_into(weight, "70", "70")
+        mark = say_after("Tab", [("Gender panel.", "Male.", "selected radio button")], mark)
+        mark = say_after("Tab", [("Calculate push button.",)], mark)
 
         # Each way of pressing Calculate: the result is said, and the focus
         # stays on the button.
@@ -182,88 +291,112 @@ def main():
                    ("Enter", lambda: xdotool("key", "Return")),
                    ("a click", click))
         for how, press in presses:
-            mark = log.mark()
             press()
-            expect(f"the result after {how}", lambda said: said == RESULT, mark)
+            # A mouse click makes Orca look for the window under the pointer
+            # and, as Qt presents the window's panels as frames of their
+            # own, take it for a window just entered: it says the focused
+            # button first.
+            mark = expect_said(f"after {how} on Calculate", (RESULT,), mark,
+                               may_precede=[("Calculate push button.",)] if how == "a click" else [])
             if not calculate_focused():
                 problems.append(f"the focus left Calculate after {how}")
 
-        # Into each field again: its whole text is said selected.
-        for key_presses, label, text in ((("Tab", "Tab"), "Height: text.", "175"),
-                                         (("Tab",), "Weight: text.", "70")):
-            mark = log.mark()
-            xdotool("key", *key_presses)
-            at = expect_exactly(label, mark)
-            if at is not None:
-                said = log.wait(lambda s: s.endswith("selected."), at + 1)
-                if said is None or log.spoken(said)[0] != f"{text} selected.":
-                    problems.append(f"{label.split(':')[0]} was not read as {text + ' selected.'!r}:\n"
-                                    f"{transcript(mark)}")
+        # Round the window, one Tab at a time: each stop is one utterance,
+        # a field with its whole text selected, and leaving a field says
+        # nothing of its selection.
+        units = ("centimeters/kilograms.", "selected radio button")
+        gender = ("Gender panel.", "Male.", "selected radio button")
+        button = ("Calculate push button.",)
+
+        def tab_round(stops, what):
+            nonlocal mark
+            for key, stop in stops:
+                mark = say_after(key, [stop], mark, f"{what}, {key} to {stop[0]!r}")
+
+        tab_round([("Tab", units), ("Tab", ("Height: text.", "175 selected.")),
+                   ("Tab", ("Weight: text.", "70 selected.")), ("Tab", gender),
+                   ("Tab", button), ("Tab", units), ("Tab", ("Height: text.", "175 selected.")),
+                   ("Tab", ("Weight: text.", "70 selected.")), ("Tab", gender)],
+                  "round the window")
+        # Within the gender set the arrow keys name the buttons alone.
+        mark = say_after("Down", [("Female.", "selected radio button")], mark)
+        mark = say_after("Up", [("Male.", "selected radio button")], mark)
+
+        # Inside a field, Orca says what is done as in any entry: a
+        # selection cleared, a character deleted, a selection made and
+        # unmade with Shift and an arrow, widened to all with Ctrl+A (which
+        # the field takes only over a selection). Orca words a selection
+        # after the keys it saw last, so the modifier is held, as a hand
+        # holds it, until Orca has spoken.
+        def say_holding(modifier, key, expected):
+            nonlocal mark
+            xdotool("keydown", modifier)
+            try:
+                mark = say_after(key, expected, mark, f"after {modifier}+{key}")
+            finally:
+                xdotool("keyup", modifier)
+
+        tab_round([("shift+Tab", ("Weight: text.", "70 selected.")),
+                   ("shift+Tab", ("Height: text.", "175 selected."))], "back")
+        mark = say_after("End", [("Text unselected.",)], mark)
+        mark = say_after("BackSpace", [("5",)], mark)
+        say_holding("shift", "Left", [("7",), ("selected",)])
+        say_holding("shift", "Right", [("7",), ("unselected",)])
+        say_holding("shift", "Left", [("7",), ("selected",)])
+        say_holding("ctrl", "a", [("entire document selected",)])
+        mark = say_after("End", [("Text unselected.",)], mark)
+        type_into(height, "5", "175")
 
         # Weight cleared: Calculate shows a message box, said as an alert,
-        # and no result.
-        xdotool("key", "BackSpace")
+        # and no result. Return closes it, and the window manager gives the
+        # window the keyboard back, on Calculate, which Orca says again.
+        tab_round([("Tab", ("Weight: text.", "70 selected."))], "to Weight")
+        mark = say_after("BackSpace", [("Selection deleted.",)], mark)
         wait_for("an empty Weight", lambda: text_of(weight) == "")
-        mark = log.mark()
-        xdotool("key", "Tab", "Tab")
-        expect_exactly("Calculate push button.", mark)
-        box_mark = log.mark()
-        xdotool("key", "space")
-        expect("the message", lambda said: "Please, enter weight." in said, box_mark)
-        expect("the box's OK button", lambda said: "OK push button" in said, box_mark)
-        mark = log.mark()
-        xdotool("key", "Return")
+        tab_round([("Tab", gender), ("Tab", button)], "to Calculate")
+        box_mark = mark
+        mark = say_after("space", [("alert bmicalc.", "Please, enter weight."),
+                                   ("OK push button.",)], mark, "the message box")
+        mark = say_after("Return", [frame, button], mark, "the message box closed")
         wait_for("the message box to close", lambda: all(
             find(w, "label", "Please, enter weight.") is None for w in app if w))
-        # No window manager gives the window the keyboard back here.
-        xdotool("windowfocus", "--sync", x_window)
-        expect_exactly("Calculate push button.", mark)
 
-        # Round the window once more, one stop at a time: the result is not
-        # said again, nor anything of the announcements.
-        for stop in ("centimeters/kilograms.", "Height: text.", "Weight: text.", "Male.",
-                     "Calculate push button."):
-            mark = log.mark()
-            xdotool("key", "Tab")
-            expect_exactly(stop, mark)
-        for said in log.spoken(box_mark):
-            if any(part in said for part in ("Your Body Mass", "22.857", "notification", "status bar")):
+        # Round the window once more: the result is not said again, nor
+        # anything of the announcements.
+        tab_round([("Tab", units), ("Tab", ("Height: text.", "175 selected.")),
+                   ("Tab", ("Weight: text.",)), ("Tab", gender), ("Tab", button)],
+                  "after the message box")
+        # Nor anything after the last stop.
+        time.sleep(1.0)
+        if log.between(mark):
+            problems.append(f"Orca said more after the last stop:\n{log.transcript(mark)}")
+        for said in log.between(box_mark):
+            if any(part in " ".join(said.parts)
+                   for part in ("Your Body Mass", "22.857", "notification", "status bar")):
                 problems.append(f"said again after the message box: {said!r}")
 
-        count = log.spoken().count(RESULT)
+        count = sum(1 for u in log.between(0) if u.parts == [RESULT])
         if count != len(presses):
             problems.append(f"the result was said {count} times for {len(presses)} presses")
     finally:
-        # Ended by a signal, Orca shuts down in order and says so last. It
-        # runs its handler only when it has something else to handle, so a
-        # Shift key press, which the window ignores, wakes it.
-        orca.send_signal(signal.SIGTERM)
-        deadline = time.monotonic() + TIMEOUT
-        while orca.poll() is None and time.monotonic() < deadline:
-            subprocess.run(["xdotool", "key", "shift"], stderr=subprocess.DEVNULL)
-            try:
-                orca.wait(timeout=0.5)
-            except subprocess.TimeoutExpired:
-                pass
-        if orca.poll() is None:
-            orca.kill()
-            orca.wait()
-            problems.append(f"Orca did not stop within {TIMEOUT} s of SIGTERM")
-        elif log.wait(lambda said: said == "Screen reader off.", 0, 5) is None:
-            problems.append("Orca stopped without saying so")
+        if orca is not None:
+            stop_orca(orca, log, problems)
         if app_process is not None:
             app_process.terminate()
             app_process.wait(timeout=10)
+        window_manager.terminate()
+        window_manager.wait(timeout=10)
         bus.terminate()
         bus.wait(timeout=10)
         log.close()
         shutil.rmtree(work, ignore_errors=True)
 
     if problems:
-        print("Orca said:\n" + transcript(), file=sys.stderr)
+        print("Orca said:\n" + log.transcript(), file=sys.stderr)
         fail("\n".join(problems) + f"\n(Orca's whole log: {keep})")
-    print(f"Orca said the result once for each of {len(presses)} presses, read the entries "
-          "whole and the message box as an alert, and nothing stale afterwards")
+    print("Orca said:\n" + log.transcript())
+    print(f"Each Tab stop was one utterance; the result was said once for each of "
+          f"{len(presses)} presses, the message box as an alert, and nothing stale afterwards")
 
 
 if __name__ == "__main__":
