@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -30,6 +31,13 @@ QAccessibleInterface* Factory(const QString& /*className*/, QObject* object) {
   // After ClickLabel, which is a QLabel of its own kind.
   if (auto* label = qobject_cast<QLabel*>(object)) return CreateLabelAccessible(label);
   if (auto* radio = qobject_cast<QRadioButton*>(object)) return CreateRadioAccessible(radio);
+  // A plain QFrame, a bevelled panel round other controls, is a frame to
+  // Qt: the role of a top-level window. A screen reader then takes the
+  // panel under a mouse click for a window just entered and says the
+  // focused control again before what the click does. A pane is what it is.
+  if (object->metaObject() == &QFrame::staticMetaObject) {
+    return new QAccessibleWidget(static_cast<QFrame*>(object), QAccessible::Pane);
+  }
   return nullptr;
 }
 

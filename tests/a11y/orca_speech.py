@@ -292,12 +292,10 @@ def main():
                    ("a click", click))
         for how, press in presses:
             press()
-            # A mouse click makes Orca look for the window under the pointer
-            # and, as Qt presents the window's panels as frames of their
-            # own, take it for a window just entered: it says the focused
-            # button first.
-            mark = expect_said(f"after {how} on Calculate", (RESULT,), mark,
-                               may_precede=[("Calculate push button.",)] if how == "a click" else [])
+            # Nothing before the result, a mouse click included: Orca looks
+            # for the window under the pointer, and a panel presented as a
+            # window of its own would have it say the focused button again.
+            mark = expect_said(f"after {how} on Calculate", (RESULT,), mark)
             if not calculate_focused():
                 problems.append(f"the focus left Calculate after {how}")
 

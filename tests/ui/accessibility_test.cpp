@@ -413,6 +413,23 @@ class AccessibilityTest : public QObject {
     QVERIFY(!roles.contains(QAccessible::StatusBar));
   }
 
+  // The window is the one window a screen reader finds: the bevelled
+  // panels inside it are panes. Presented as frames, the role of a window,
+  // a mouse click on a control in one made Orca take it for a window just
+  // entered and say the focused control again before the click's result.
+  void panelsAreNoWindowsOfTheirOwn() {
+    for (const char* panel : {"Panel1", "Panel2", "Bevel1"}) {
+      QAccessibleInterface* iface = of(FindChild<QWidget>(form_, panel));
+      QVERIFY2(iface != nullptr, panel);
+      QCOMPARE(iface->role(), QAccessible::Pane);
+    }
+    QList<QAccessible::Role> roles;
+    QAccessibleInterface* window = of(form_.get());
+    for (int i = 0; i < window->childCount(); ++i) CollectRoles(window->child(i), roles);
+    QVERIFY(!roles.contains(QAccessible::Window));
+    QVERIFY(!roles.contains(QAccessible::Border));
+  }
+
   // Runs that end in a message box, an error report or no result at all
   // announce nothing new; the box is what is said.
   void noAnnouncementWithoutAResult_data() {
