@@ -7,8 +7,6 @@
 #include <QPixmap>
 #include <QTextDocument>
 
-#include "mnemonic_text.h"
-
 namespace bmi::ui {
 
 namespace {
@@ -19,7 +17,8 @@ namespace {
 // empty BMI value read "Your Body Mass Index:", its caption, as if that
 // were the value. Here a label is named by its own text alone, empty or
 // not; its caption still labels it. Qt's own interface is not public, so
-// the label is presented here in full, with the label's public API.
+// the label is presented here in full, with the label's public API. The
+// program's texts carry no mnemonic marks, so each reads as it stands.
 class LabelAccessible : public QAccessibleWidget, public QAccessibleImageInterface {
  public:
   explicit LabelAccessible(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
@@ -40,7 +39,7 @@ class LabelAccessible : public QAccessibleWidget, public QAccessibleImageInterfa
       document.setHtml(name);
       name = document.toPlainText();
     }
-    return label()->buddy() != nullptr ? WithoutMnemonic(name) : name;
+    return name;
   }
 
   // Labelled by its caption, as any widget (QAccessibleWidget), and the

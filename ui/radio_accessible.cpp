@@ -2,12 +2,9 @@
 
 #include <QAccessibleWidget>
 #include <QGroupBox>
-#include <QKeySequence>
 #include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
-
-#include "mnemonic_text.h"
 
 namespace bmi::ui {
 
@@ -23,25 +20,20 @@ namespace {
 // which buttons form a group. Here the title labels the box alone; the
 // group is named once, as the box, when the focus enters it. Qt's own
 // interface is not public, so the button is presented here in full, with
-// the button's public API.
+// the button's public API. The program's texts carry no mnemonic marks,
+// so each reads as it stands.
 class RadioAccessible : public QAccessibleWidget {
  public:
-  explicit RadioAccessible(QRadioButton* button) : QAccessibleWidget(button) {
+  explicit RadioAccessible(QRadioButton* button)
+      : QAccessibleWidget(button, QAccessible::RadioButton) {
     addControllingSignal(QStringLiteral("toggled(bool)"));
-  }
-
-  QAccessible::Role role() const override {
-    if (!button()->isCheckable()) return QAccessible::Button;
-    return button()->autoExclusive() ? QAccessible::RadioButton : QAccessible::CheckBox;
   }
 
   QString text(QAccessible::Text t) const override {
     QString value;
     if (t == QAccessible::Name) {
       value = button()->accessibleName();
-      if (value.isEmpty()) value = WithoutMnemonic(button()->text());
-    } else if (t == QAccessible::Accelerator) {
-      value = QKeySequence::mnemonic(button()->text()).toString(QKeySequence::NativeText);
+      if (value.isEmpty()) value = button()->text();
     }
     return value.isEmpty() ? QAccessibleWidget::text(t) : value;
   }
@@ -83,24 +75,16 @@ class RadioAccessible : public QAccessibleWidget {
 
   QStringList actionNames() const override {
     QStringList names;
-    if (button()->isEnabled()) {
-      names << (role() == QAccessible::Button ? pressAction() : toggleAction());
-    }
+    if (button()->isEnabled()) names << toggleAction();
     return names + QAccessibleWidget::actionNames();
   }
   void doAction(const QString& action) override {
     if (!button()->isEnabled()) return;
-    if (action == pressAction()) {
-      button()->animateClick();
-    } else if (action == toggleAction()) {
+    if (action == toggleAction()) {
       button()->toggle();
     } else {
       QAccessibleWidget::doAction(action);
     }
-  }
-  QStringList keyBindingsForAction(const QString& action) const override {
-    if (action == pressAction()) return {button()->shortcut().toString()};
-    return {};
   }
 
  private:
