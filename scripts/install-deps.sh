@@ -23,9 +23,10 @@ packages_for() {
     fuzz) echo cmake ninja-build pkg-config clang libclang-rt-14-dev libgmp-dev libboost-dev ;;
     arch) echo cmake ninja-build libboost-dev googletest qemu-user-static \
       g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-s390x-linux-gnu ;;
-    # Qt for arm64 beside the host's (needs: dpkg --add-architecture arm64).
+    # Qt for arm64 beside the host's (needs: dpkg --add-architecture arm64),
+    # and the font the window tests draw and measure their texts in.
     arm64-program) echo qt6-base-dev-tools qt6-base-dev:arm64 qt6-svg-dev:arm64 \
-      libfontconfig-dev:arm64 dpkg-dev file ;;
+      libfontconfig-dev:arm64 fonts-liberation2 dpkg-dev file ;;
     *) echo "unknown package group: $1" >&2; return 1 ;;
   esac
 }
