@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, and only those that are missing.
 # Usage: scripts/install-deps.sh GROUP...
-#   (build, test, run, bench, screenshot, images, package, locales, fuzz, arch, arm64-program)
+#   (build, test, run, bench, screenshot, images, package, locales, chroot, fuzz, arch,
+#    arm64-program)
 set -euo pipefail
 
 packages_for() {
@@ -13,14 +14,15 @@ packages_for() {
       desktop-file-utils appstream dpkg-dev file binutils \
       lintian devscripts diffoscope-minimal git \
       weston qt6-wayland openbox xfwm4 kwin-x11 wmctrl imagemagick \
-      libgmp-dev libclang-rt-14-dev x11-xkb-utils xclip orca procps ;;
+      libgmp-dev libclang-rt-dev x11-xkb-utils xclip orca procps ;;
     run) echo fonts-liberation2 qt6-wayland ;;
     bench) echo libbenchmark-dev python3 python3-xlib xvfb xauth ;;
     screenshot) echo fonts-liberation2 xvfb xauth xdotool imagemagick qt6-gtk-platformtheme ;;
     images) echo librsvg2-bin ;;
     package) echo dpkg-dev file ;;
     locales) echo locales ;;
-    fuzz) echo cmake ninja-build pkg-config clang libclang-rt-14-dev libgmp-dev libboost-dev ;;
+    chroot) echo debootstrap ;;
+    fuzz) echo cmake ninja-build pkg-config clang libclang-rt-dev libgmp-dev libboost-dev ;;
     arch) echo cmake ninja-build libboost-dev googletest qemu-user-static \
       g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-s390x-linux-gnu ;;
     # Qt for arm64 beside the host's (needs: dpkg --add-architecture arm64),
