@@ -41,7 +41,7 @@ class FirstFrameTest : public QObject {
     Watcher icons;
     form.windowHandle()->installEventFilter(&icons);
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QTRY_VERIFY(!form.windowIcon().isNull());
+    QVERIFY(QTest::qWaitFor([&form] { return !form.windowIcon().isNull(); }));
     QVERIFY(paints.paints > 0);
     QVERIFY2(!paints.iconAtFirstPaint, "the first frame was drawn after the icon was made");
 

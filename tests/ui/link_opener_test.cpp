@@ -114,13 +114,13 @@ class LinkOpenerTest : public QObject {
     QVERIFY(!exists("gave-up"));
     QVERIFY(!exists("done"));
     if (opener >= 0) {
-      QTRY_VERIFY(exists("arguments"));
+      QVERIFY(QTest::qWaitFor([&] { return exists("arguments"); }));
       QVERIFY(ShownBox() == nullptr);
       QFile arguments(bin.filePath(QStringLiteral("arguments")));
       QVERIFY(arguments.open(QIODevice::ReadOnly));
       QCOMPARE(arguments.readAll(), url.toEncoded() + '\n');
       QFile(bin.filePath(QStringLiteral("go"))).open(QIODevice::WriteOnly);
-      QTRY_VERIFY(exists("done"));
+      QVERIFY(QTest::qWaitFor([&] { return exists("done"); }));
     }
 
     if (!reported) {
@@ -128,7 +128,7 @@ class LinkOpenerTest : public QObject {
       QVERIFY(ShownBox() == nullptr);
       return;
     }
-    QTRY_VERIFY(ShownBox() != nullptr);
+    QVERIFY(QTest::qWaitFor([] { return ShownBox() != nullptr; }));
     QMessageBox* box = ShownBox();
     QCOMPARE(box->windowTitle(), bmi::ui::ApplicationTitle());
     QCOMPARE(box->icon(), QMessageBox::Warning);
@@ -141,7 +141,7 @@ class LinkOpenerTest : public QObject {
     QVERIFY(label->textInteractionFlags() & Qt::TextSelectableByMouse);
     QCOMPARE(box->buttons().size(), 1);
     box->done(QMessageBox::Ok);
-    QTRY_VERIFY(ShownBox() == nullptr);
+    QVERIFY(QTest::qWaitFor([] { return ShownBox() == nullptr; }));
   }
 };
 

@@ -139,7 +139,8 @@ class MainWindowTest : public QObject {
     QTest::keyClicks(height(), QStringLiteral("175"));
     QWindow* window = form_->windowHandle();
     window->setWindowStates(requested);
-    QTRY_COMPARE(window->windowStates(), Qt::WindowStates(Qt::WindowNoState));
+    QVERIFY2(QTest::qWaitFor([window] { return window->windowStates() == Qt::WindowNoState; }),
+             "the window stayed out of its normal state");
     QTest::qWait(50);
     QCOMPARE(window->windowStates(), Qt::WindowStates(Qt::WindowNoState));
     QCOMPARE(form_->windowState() & ~Qt::WindowActive, Qt::WindowStates(Qt::WindowNoState));
@@ -839,7 +840,8 @@ class MainWindowTest : public QObject {
       // The call returns before anything is opened, as a click would.
       QCOMPARE(opened_.size(), 2);
     }
-    QTRY_COMPARE(opened_.size(), 4);
+    QVERIFY(QTest::qWaitFor([this] { return opened_.size() >= 4; }));
+    QCOMPARE(opened_.size(), 4);
     QCOMPARE(opened_[2], opened_[0]);
     QCOMPARE(opened_[3], opened_[1]);
   }
@@ -996,7 +998,7 @@ class MainWindowTest : public QObject {
     }
     QVERIFY2(found, "the button shows its 2x picture pixel for pixel");
 
-    QTRY_VERIFY(!QApplication::windowIcon().isNull());
+    QVERIFY(QTest::qWaitFor([] { return !QApplication::windowIcon().isNull(); }));
     const QPixmap icon = QApplication::windowIcon().pixmap(QSize(32, 32), 2.0);
     QCOMPARE(icon.size(), QSize(64, 64));
     QImage dense =
@@ -1008,7 +1010,7 @@ class MainWindowTest : public QObject {
   // Task switchers and window lists pick the size they draw from what the
   // window carries: every size the icon theme has, each its own drawing.
   void windowIconHasEveryThemeSize() {
-    QTRY_VERIFY(!QApplication::windowIcon().isNull());
+    QVERIFY(QTest::qWaitFor([] { return !QApplication::windowIcon().isNull(); }));
     const QIcon icon = QApplication::windowIcon();
     QList<QSize> expected;
     for (const int size : {BMI_ICON_SIZES}) expected << QSize(size, size);
