@@ -40,8 +40,10 @@ def xdotool(*args):
 
 
 def find(root, role, name=None):
+    # By the role itself: at-spi2-core 2.56 (Debian 13) names some roles
+    # otherwise ("button" for a push button).
     return pyatspi.findDescendant(
-        root, lambda o: o.getRoleName() == role and (name is None or o.name == name))
+        root, lambda o: o.getRole() == role and (name is None or o.name == name))
 
 
 def labelled_by(obj):
@@ -75,21 +77,21 @@ def main():
                        lambda: next((a for a in desktop if a and a.name == "bmicalc"), None))
         window = wait_for("the main window", lambda: next(
             (w for w in app if w.name.startswith(TITLE)), None))
-        if window.getRoleName() != "frame":
+        if window.getRole() != pyatspi.ROLE_FRAME:
             fail(f"the window is a {window.getRoleName()!r}, not a frame")
 
         # What a screen reader announces for the controls.
-        height = find(window, "text", "Height:")
-        weight = find(window, "text", "Weight:")
-        calculate = find(window, "push button", "Calculate")
+        height = find(window, pyatspi.ROLE_TEXT, "Height:")
+        weight = find(window, pyatspi.ROLE_TEXT, "Weight:")
+        calculate = find(window, pyatspi.ROLE_PUSH_BUTTON, "Calculate")
         for what, obj in (("Height field", height), ("Weight field", weight),
                           ("Calculate button", calculate)):
             if obj is None:
                 fail(f"no accessible {what} with a useful name")
         for name in ("centimeters/kilograms", "inches/pounds", "Male", "Female"):
-            if find(window, "radio button", name) is None:
+            if find(window, pyatspi.ROLE_RADIO_BUTTON, name) is None:
                 fail(f"no radio button named {name!r}")
-        links = pyatspi.findAllDescendants(window, lambda o: o.getRoleName() == "link")
+        links = pyatspi.findAllDescendants(window, lambda o: o.getRole() == pyatspi.ROLE_LINK)
         if len(links) != 2:
             fail(f"expected two links, found {[l.name for l in links]}")
         for link in links:
@@ -110,7 +112,7 @@ def main():
             # The result label is the one its caption labels, named by its
             # own text: empty until a result shows, never the caption's.
             label = pyatspi.findDescendant(
-                window, lambda o: o.getRoleName() == "label" and caption in labelled_by(o))
+                window, lambda o: o.getRole() == pyatspi.ROLE_LABEL and caption in labelled_by(o))
             return label.name if label else None
 
         for caption in ("Your Body Mass Index:", "Weight Status:"):
@@ -132,12 +134,12 @@ def main():
         wait_for("an empty weight", lambda: weight.queryText().getText(0, -1) == "")
         xdotool("key", "Tab", "Tab", "space")
         box = wait_for("the message box", lambda: next(
-            (w for w in app if w and find(w, "label", "Please, enter weight.")), None))
+            (w for w in app if w and find(w, pyatspi.ROLE_LABEL, "Please, enter weight.")), None))
         if box.name != "bmicalc":
             fail(f"the message box is captioned {box.name!r}")
         xdotool("key", "Return")
         wait_for("the message box to close", lambda: all(
-            find(w, "label", "Please, enter weight.") is None for w in app if w))
+            find(w, pyatspi.ROLE_LABEL, "Please, enter weight.") is None for w in app if w))
         if result("Your Body Mass Index:") != "22.8571428571429":
             fail("the message changed the shown result")
         print("AT-SPI: names, links, typed entries, result and message box as expected")

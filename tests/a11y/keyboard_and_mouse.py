@@ -68,12 +68,12 @@ def main():
                        lambda: next((a for a in desktop if a and a.name == "bmicalc"), None))
         window = wait_for("the main window", lambda: next(
             (w for w in app if w.name.startswith(TITLE)), None))
-        fields = {"Height": find(window, "text", "Height:"),
-                  "Weight": find(window, "text", "Weight:")}
-        calculate = find(window, "push button", "Calculate")
-        radios = {name: find(window, "radio button", name)
+        fields = {"Height": find(window, pyatspi.ROLE_TEXT, "Height:"),
+                  "Weight": find(window, pyatspi.ROLE_TEXT, "Weight:")}
+        calculate = find(window, pyatspi.ROLE_PUSH_BUTTON, "Calculate")
+        radios = {name: find(window, pyatspi.ROLE_RADIO_BUTTON, name)
                   for name in ("centimeters/kilograms", "inches/pounds", "Male", "Female")}
-        links = pyatspi.findAllDescendants(window, lambda o: o.getRoleName() == "link")
+        links = pyatspi.findAllDescendants(window, lambda o: o.getRole() == pyatspi.ROLE_LINK)
         x_window = xdotool("search", "--sync", "--onlyvisible", "--name", "^" + TITLE).split()[0]
         xdotool("windowfocus", "--sync", x_window)
 
@@ -99,7 +99,7 @@ def main():
 
         def result(caption):
             label = pyatspi.findDescendant(
-                window, lambda o: o.getRoleName() == "label" and caption in labelled_by(o))
+                window, lambda o: o.getRole() == pyatspi.ROLE_LABEL and caption in labelled_by(o))
             return label.name if label else None
 
         # Typing: (field, initial text, whole text selected, keys, expected).

@@ -245,9 +245,9 @@ def main():
                        lambda: next((a for a in desktop if a and a.name == "bmicalc"), None))
         window = wait_for("the main window", lambda: next(
             (w for w in app if w.name.startswith(TITLE)), None))
-        height = find(window, "text", "Height:")
-        weight = find(window, "text", "Weight:")
-        calculate = find(window, "push button", "Calculate")
+        height = find(window, pyatspi.ROLE_TEXT, "Height:")
+        weight = find(window, pyatspi.ROLE_TEXT, "Weight:")
+        calculate = find(window, pyatspi.ROLE_PUSH_BUTTON, "Calculate")
         frame = (f"{window.name} frame.",)
 
         # The window manager gives the new window the keyboard: the window
@@ -357,7 +357,7 @@ def main():
                                    ("OK push button.",)], mark, "the message box")
         mark = say_after("Return", [frame, button], mark, "the message box closed")
         wait_for("the message box to close", lambda: all(
-            find(w, "label", "Please, enter weight.") is None for w in app if w))
+            find(w, pyatspi.ROLE_LABEL, "Please, enter weight.") is None for w in app if w))
 
         # Round the window once more: the result is not said again, nor
         # anything of the announcements.
