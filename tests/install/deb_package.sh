@@ -15,9 +15,20 @@ echo "built $deb"
 fields=$(dpkg-deb --field "$deb" Package Version Architecture Depends)
 echo "$fields"
 depends=$(dpkg-deb --field "$deb" Depends)
-for needed in libqt6widgets6 libqt6gui6 libqt6core6 libc6 libstdc++6 qt6-qpa-plugins qt6-wayland libqt6svg6 \
+# The Qt libraries by the names of the packages that ship them on this
+# release: Debian 13's 64-bit time transition renamed some (libqt6core6t64).
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+qt_packages=()
+for library in libQt6Widgets.so.6 libQt6Gui.so.6 libQt6Core.so.6; do
+  owner=$(dpkg-query -S "/usr/lib/$multiarch/$library" 2>/dev/null | cut -d: -f1) || true
+  [ -n "$owner" ] || fail "no installed package ships /usr/lib/$multiarch/$library"
+  qt_packages+=("$owner")
+done
+# Whole names only: libqt6core6 is not libqt6core6t64.
+depended_on=$(tr ',|' '\n\n' <<<"$depends" | sed 's/^ *//; s/[ :].*//')
+for needed in "${qt_packages[@]}" libc6 libstdc++6 qt6-qpa-plugins qt6-wayland libqt6svg6 \
               fonts-liberation2; do
-  grep -q "\\b$needed\\b" <<<"$depends" || fail "Depends lacks $needed: $depends"
+  grep -qxF "$needed" <<<"$depended_on" || fail "Depends lacks $needed: $depends"
 done
 
 contents=$(dpkg-deb --contents "$deb" | awk '{print $6}')
