@@ -7,13 +7,16 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include "announcement.h"
 #include "click_label.h"
 #include "field_accessible.h"
 #include "focus_selection.h"
 #include "label_accessible.h"
 #include "main_window.h"
 #include "radio_accessible.h"
+
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+#include "status_area.h"
+#endif
 
 namespace bmi::ui {
 
@@ -22,7 +25,9 @@ namespace {
 // Qt asks once for each class of the object, its own first; the types are
 // matched, not the class names, so that a renamed class cannot drop out.
 QAccessibleInterface* Factory(const QString& /*className*/, QObject* object) {
-  if (!object->isWidgetType()) return CreateAnnouncementAccessible(object);
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+  if (!object->isWidgetType()) return CreateStatusAreaAccessible(object);
+#endif
   if (auto* window = qobject_cast<MainWindow*>(object)) {
     return new QAccessibleWidget(window, QAccessible::Window);
   }

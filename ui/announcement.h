@@ -5,26 +5,21 @@
 #include <QString>
 #include <initializer_list>
 
-class QAccessibleInterface;
 class QLabel;
-class QObject;
 class QWidget;
 
 namespace bmi::ui {
 
-// Has a screen reader say `text` once, now, as a status message of
-// `window`: the focus stays where it is and nothing is shown. Each call is
-// said again, even with the same text. Nothing is said while no assistive
-// technology listens.
+// Has a screen reader say `text` once, now, on behalf of `window`: the
+// focus stays where it is and nothing is shown. Each call is said again,
+// even with the same text. Nothing is said while no assistive technology
+// listens. From Qt 6.8 on this is Qt's own announcement; before, a
+// notification in a status area (status_area.h).
 void Announce(QWidget* window, const QString& text);
 
 // Each value with its caption, the label whose buddy it is, as one sentence
 // each: "Weight Status: Normal." A value without a caption is said alone.
 QString CaptionedValues(std::initializer_list<const QLabel*> values);
-
-// How assistive technology sees the objects Announce makes; null for any
-// other object.
-QAccessibleInterface* CreateAnnouncementAccessible(QObject* object);
 
 }  // namespace bmi::ui
 

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Runs COMMAND on a private X server, in a D-Bus session with an
+# accessibility bus, with Qt's accessibility on: Qt hands its accessibility
+# events on only while assistive technology listens, which Qt's offscreen
+# platform never has.
+# Usage: on_accessibility_bus.sh COMMAND [ARG...]
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../require_tools.sh"
+require_tools xvfb-run xauth Xvfb dbus-run-session dbus-send /usr/libexec/at-spi-bus-launcher
+exec xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
+  dbus-run-session -- bash -euc '
+    /usr/libexec/at-spi-bus-launcher --launch-immediately 2>/dev/null &
+    bus=$!
+    # Qt and the bus must meet: wait until the launcher owns its name, or
+    # Qt would start a second one on demand.
+    for _ in $(seq 150); do
+      dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null |
+        grep -q "boolean true" && break
+      sleep 0.1
+    done
+    status=0
+    QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$@" || status=$?
+    kill "$bus" 2>/dev/null || true
+    exit "$status"
+  ' _ "$@"
