@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QtTest>
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include "find_child.h"
@@ -129,13 +130,26 @@ class AccessibilityEventsTest : public QObject {
     QVERIFY(boxes_->take().isEmpty());
   }
 
-  // Each press of Calculate that shows a result has it said once, whole;
-  // one that shows a message box has nothing said.
-  void eachResultIsSaidOnce() {
+  // Each way of pressing Calculate that shows a result has it said once,
+  // whole and with its captions; the focus stays on Calculate and nothing
+  // appears in the window. The same result asked for again is said again.
+  void eachPressIsSaidOnce() {
     calculate()->setFocus();
-    for (int press = 1; press <= 2; ++press) {
-      QTest::keyClick(calculate(), Qt::Key_Space);
-      QCOMPARE(said(), QStringList(press, kResult));
+    const QList<QWidget*> widgetsBefore = form_->findChildren<QWidget*>();
+    const std::pair<const char*, std::function<void()>> presses[] = {
+        {"Space", [this] { QTest::keyClick(calculate(), Qt::Key_Space); }},
+        {"Enter", [this] { QTest::keyClick(calculate(), Qt::Key_Return); }},
+        {"keypad Enter",
+         [this] { QTest::keyClick(calculate(), Qt::Key_Enter, Qt::KeypadModifier); }},
+        {"click", [this] { QTest::mouseClick(calculate(), Qt::LeftButton); }},
+    };
+    QStringList expected;
+    for (const auto& [how, press] : presses) {
+      press();
+      expected << kResult;
+      QVERIFY2(said() == expected, qPrintable(how + QStringLiteral(": ") + said().join(u'|')));
+      QCOMPARE(QApplication::focusWidget(), calculate());
+      QCOMPARE(form_->findChildren<QWidget*>(), widgetsBefore);
     }
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     // From the window, through Qt's own announcement.
@@ -143,10 +157,29 @@ class AccessibilityEventsTest : public QObject {
       if (!s.said.isEmpty()) QCOMPARE(s.object.data(), form_.get());
     }
 #endif
+  }
+
+  // Runs that end in a message box, an error report or no result at all
+  // say nothing; the box is what is said.
+  void nothingSaidWithoutAResult_data() {
+    QTest::addColumn<QString>("weightText");
+    QTest::addColumn<QString>("heightText");
+    QTest::addColumn<int>("boxes");
+    QTest::newRow("weight missing") << "" << "175" << 1;
+    QTest::newRow("height missing") << "70" << "" << 1;
+    QTest::newRow("weight zero") << "0" << "175" << 0;
+    QTest::newRow("overflow") << "1e300" << "1e-10" << 1;
+  }
+  void nothingSaidWithoutAResult() {
+    QFETCH(QString, weightText);
+    QFETCH(QString, heightText);
+    QFETCH(int, boxes);
+    weight()->setText(weightText);
+    height()->setText(heightText);
+    calculate()->setFocus();
     seen.clear();
-    weight()->clear();
     QTest::keyClick(calculate(), Qt::Key_Space);
-    QCOMPARE(boxes_->take().size(), 1);
+    QCOMPARE(boxes_->take().size(), boxes);
     QCOMPARE(said(), QStringList());
   }
 

@@ -21,6 +21,7 @@
 
 namespace {
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 const QString kResult =
     QStringLiteral("Your Body Mass Index: 22.8571428571429. Weight Status: Normal.");
 
@@ -33,6 +34,7 @@ QList<QAccessible::Role> AncestorRoles(QAccessibleInterface* iface) {
   }
   return roles;
 }
+#endif
 
 // Every role reachable from `root` by its children, as review walks them.
 void CollectRoles(QAccessibleInterface* root, QList<QAccessible::Role>& roles) {
@@ -61,6 +63,7 @@ class AccessibilityTest : public QObject {
     QAccessibleInterface* iface = of(object);
     return iface != nullptr ? iface->textInterface() : nullptr;
   }
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
   // Qt's accessibility events reach no bridge on the offscreen platform, so
   // what a screen reader is shown is read from the objects themselves: the
   // notifications the window holds. Each announcement is a new one; it
@@ -90,6 +93,7 @@ class AccessibilityTest : public QObject {
     if (note->state().invisible) return nullptr;
     return note->object();
   }
+#endif
   // The entries typed in, and the focus on Calculate, as Tab leaves it.
   void typeEntries(const QString& w, const QString& h) {
     height()->setFocus();
@@ -363,6 +367,9 @@ class AccessibilityTest : public QObject {
     QVERIFY(radio->isChecked());
   }
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+  // Before Qt 6.8 the program says results through a status area of its
+  // own; what the bridge is handed is in ui_accessibility_events_test.
   // Each way of pressing Calculate that shows a result announces it,
   // with its captions, from a status area; the focus stays, no widget
   // appears, and the same result asked for again is said again.
@@ -413,6 +420,8 @@ class AccessibilityTest : public QObject {
     QVERIFY(!roles.contains(QAccessible::StatusBar));
   }
 
+#endif
+
   // The window is the one window a screen reader finds: the bevelled
   // panels inside it are panes. Presented as frames, the role of a window,
   // a mouse click on a control in one made Orca take it for a window just
@@ -430,6 +439,7 @@ class AccessibilityTest : public QObject {
     QVERIFY(!roles.contains(QAccessible::Border));
   }
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
   // Runs that end in a message box, an error report or no result at all
   // announce nothing new; the box is what is said.
   void noAnnouncementWithoutAResult_data() {
@@ -474,6 +484,7 @@ class AccessibilityTest : public QObject {
     if (!box.isEmpty()) QCOMPARE(seen.front().text, box);
     QCOMPARE(announced(kResult), first);
   }
+#endif
 };
 
 int main(int argc, char** argv) {
