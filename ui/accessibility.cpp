@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFrame>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -12,9 +13,10 @@
 #include "focus_selection.h"
 #include "label_accessible.h"
 #include "main_window.h"
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#include "group_accessible.h"
+#else
 #include "radio_accessible.h"
-
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 #include "status_area.h"
 #endif
 
@@ -35,7 +37,12 @@ QAccessibleInterface* Factory(const QString& /*className*/, QObject* object) {
   if (auto* field = qobject_cast<QLineEdit*>(object)) return CreateFieldAccessible(field);
   // After ClickLabel, which is a QLabel of its own kind.
   if (auto* label = qobject_cast<QLabel*>(object)) return CreateLabelAccessible(label);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+  // Qt's own radio buttons, labelled by their box's title.
+  if (auto* box = qobject_cast<QGroupBox*>(object)) return CreateGroupAccessible(box);
+#else
   if (auto* radio = qobject_cast<QRadioButton*>(object)) return CreateRadioAccessible(radio);
+#endif
   // A plain QFrame, a bevelled panel round other controls, is a frame to
   // Qt: the role of a top-level window. A screen reader then takes the
   // panel under a mouse click for a window just entered and says the

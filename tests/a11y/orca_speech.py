@@ -36,16 +36,25 @@ RESULT = "Your Body Mass Index: 22.8571428571429. Weight Status: Normal."
 TIMEOUT = 30.0  # for each thing Orca is waited for; it is slow on a busy machine
 
 # How Orca logs what it says. Each call of its speech gets one SPEECH
-# OUTPUT line for each run of text it hands to the synthesiser, 'text' and
-# the voice, one right after the other; a call of speak() first logs when
-# it last spoke, so that two calls never run together. A single character
-# (one deleted, say) and a key's echo are logged as 'text', a space and the
-# voice; the echo while Orca handles the key press, between the lines that
-# open and close it.
-SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\S+)?(\{.*\})$")
-CHARACTER = re.compile(r"SPEECH OUTPUT: '(.*)' (\{.*\})$")
+# OUTPUT line for each run of text it hands to the synthesiser, one right
+# after the other; a call of speak() first logs when it last spoke, so that
+# two calls never run together. A key's echo is logged while Orca handles
+# the key press, between the lines that open and close it. Orca 43 writes
+# 'text' and the voice with no space between them, and a single character
+# with a space after it ('5 '); Orca 48 writes a space before the voice,
+# which may also be a list ('70' []).
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(?:voice=\S+)?\s*(?:\{.*\}|\[.*\])$")
 KEY_START = re.compile(r"^vvvvv PROCESS ATSPI_KEY_")
 KEY_END = re.compile(r"^\^\^\^\^\^ PROCESS ATSPI_KEY_")
+
+
+def words(parts):
+    """What an utterance says, its runs joined, without the punctuation
+    that ends a run or a sentence: Orca 43 and 48 split and end the same
+    words differently ("Male." | "selected radio button" against "Male
+    selected radio button."; "... frame." against "... frame")."""
+    text = " ".join(part.strip() for part in parts)
+    return re.sub(r"[.]+(?=\s|$)", "", text).split()
 
 
 class Utterance:
@@ -102,20 +111,21 @@ class OrcaLog:
 
     def _take(self, line):
         match = SPEECH.search(line)
+        if match and self._in_key:
+            said = Utterance(echo=True)
+            said.parts.append(match.group(1).strip())
+            self._utterances.append(said)
+            return
         if match:
             if self._open is None:
                 self._open = Utterance()
-            self._open.parts.append(match.group(1))
+            self._open.parts.append(match.group(1).strip())
             return
         self._close_open()
         if KEY_START.search(line):
             self._in_key = True
         elif KEY_END.search(line):
             self._in_key = False
-        elif match := CHARACTER.search(line):
-            said = Utterance(echo=self._in_key)
-            said.parts.append(match.group(1).strip() if self._in_key else match.group(1))
-            self._utterances.append(said)
 
     def mark(self):
         with self._lock:
@@ -152,6 +162,12 @@ class OrcaLog:
         self._keep.close()
 
 
+def orca_major():
+    """Orca's major version: 43 on Debian 12, 48 on Debian 13."""
+    said = subprocess.run(["orca", "--version"], capture_output=True, text=True).stdout
+    return int(re.search(r"(\d+)\.\d+", said).group(1))
+
+
 def stop_orca(orca, log, problems):
     # Ended by a signal, Orca shuts down in order and says so last. It
     # runs its handler only when it has something else to handle, so a
@@ -168,7 +184,7 @@ def stop_orca(orca, log, problems):
         orca.kill()
         orca.wait()
         problems.append(f"Orca did not stop within {TIMEOUT} s of SIGTERM")
-    elif log.wait(lambda u: u.parts == ["Screen reader off."], 0, 5) is None:
+    elif log.wait(lambda u: words(u.parts) == words(["Screen reader off."]), 0, 5) is None:
         problems.append("Orca stopped without saying so")
 
 
@@ -204,12 +220,13 @@ def main():
         order) and checks that it said nothing else since `since`, key
         echo left out, but the utterances `may_precede`; returns where to
         look from next."""
-        found = log.wait(lambda u: u.parts == list(expected), since)
+        found = log.wait(lambda u: words(u.parts) == words(expected), since)
         if found is None:
             problems.append(f"{what}: Orca did not say {list(expected)!r}; it said:\n"
                             f"{log.transcript(since)}")
             return log.mark()
-        if [u for u in log.between(since, found) if tuple(u.parts) not in may_precede]:
+        if [u for u in log.between(since, found)
+                if words(u.parts) not in [words(p) for p in may_precede]]:
             problems.append(f"{what}: Orca said more than {list(expected)!r}:\n"
                             f"{log.transcript(since, found + 1)}")
         return found + 1
@@ -234,7 +251,7 @@ def main():
         orca = subprocess.Popen(["orca", "--user-prefs", os.path.join(work, "orca"),
                                  "--debug-file", log.path],
                                 env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        if log.wait(lambda u: u.parts == ["Screen reader on."], 0, 60) is None:
+        if log.wait(lambda u: words(u.parts) == words(["Screen reader on."]), 0, 60) is None:
             fail(f"Orca did not start (log: {keep})")
         start = log.mark()
         app_process = subprocess.Popen(
@@ -249,6 +266,31 @@ def main():
         weight = find(window, pyatspi.ROLE_TEXT, "Weight:")
         calculate = find(window, pyatspi.ROLE_PUSH_BUTTON, "Calculate")
         frame = (f"{window.name} frame.",)
+        # What differs between the releases, all here. The push button's
+        # role is named by AT-SPI: "push button" up to at-spi2-core 2.46
+        # (Debian 12), "button" from 2.56 (Debian 13). Orca 43 names the
+        # radio-button group from the box as the focus enters it, Orca 48
+        # from the buttons' label, and before each button an arrow key
+        # reaches, since Qt tells nothing of which buttons form a group.
+        # Orca 43 says a selection deleted with BackSpace as such, Orca 48
+        # says the deleted text and the selection gone. As a message box closes,
+# Orca 43 says the window as a frame, then the focus; Orca 48 says both in
+# one, the window by its title alone.
+        push_button = calculate.getLocalizedRoleName()
+        button = (f"Calculate {push_button}.",)
+        if orca_major() >= 48:
+            gender = ("Gender.", "Male selected radio button.")
+            arrowed = {"Down": ("Gender.", "Female selected radio button."),
+                       "Up": ("Gender.", "Male selected radio button.")}
+            selection_deleted = [("70",), ("Text unselected.",)]
+            # The window again as the message box closes, with the focus.
+            window_again = [(window.name,) + button]
+        else:
+            gender = ("Gender panel.", "Male.", "selected radio button")
+            arrowed = {"Down": ("Female.", "selected radio button"),
+                       "Up": ("Male.", "selected radio button")}
+            selection_deleted = [("Selection deleted.",)]
+            window_again = [frame, button]
 
         # The window manager gives the new window the keyboard: the window
         # is said, then the field that has the focus.
@@ -278,8 +320,8 @@ def main():
         type_into(height, "175", "175")
         mark = say_after("Tab", [("Weight: text.",)], mark)
         type_into(weight, "70", "70")
-        mark = say_after("Tab", [("Gender panel.", "Male.", "selected radio button")], mark)
-        mark = say_after("Tab", [("Calculate push button.",)], mark)
+        mark = say_after("Tab", [gender], mark)
+        mark = say_after("Tab", [button], mark)
 
         # Each way of pressing Calculate: the result is said, and the focus
         # stays on the button.
@@ -303,8 +345,6 @@ def main():
         # a field with its whole text selected, and leaving a field says
         # nothing of its selection.
         units = ("centimeters/kilograms.", "selected radio button")
-        gender = ("Gender panel.", "Male.", "selected radio button")
-        button = ("Calculate push button.",)
 
         def tab_round(stops, what):
             nonlocal mark
@@ -316,9 +356,9 @@ def main():
                    ("Tab", button), ("Tab", units), ("Tab", ("Height: text.", "175 selected.")),
                    ("Tab", ("Weight: text.", "70 selected.")), ("Tab", gender)],
                   "round the window")
-        # Within the gender set the arrow keys name the buttons alone.
-        mark = say_after("Down", [("Female.", "selected radio button")], mark)
-        mark = say_after("Up", [("Male.", "selected radio button")], mark)
+        # Within the gender set the arrow keys name the buttons.
+        mark = say_after("Down", [arrowed["Down"]], mark)
+        mark = say_after("Up", [arrowed["Up"]], mark)
 
         # Inside a field, Orca says what is done as in any entry: a
         # selection cleared, a character deleted, a selection made and
@@ -349,13 +389,13 @@ def main():
         # and no result. Return closes it, and the window manager gives the
         # window the keyboard back, on Calculate, which Orca says again.
         tab_round([("Tab", ("Weight: text.", "70 selected."))], "to Weight")
-        mark = say_after("BackSpace", [("Selection deleted.",)], mark)
+        mark = say_after("BackSpace", selection_deleted, mark)
         wait_for("an empty Weight", lambda: text_of(weight) == "")
         tab_round([("Tab", gender), ("Tab", button)], "to Calculate")
         box_mark = mark
         mark = say_after("space", [("alert bmicalc.", "Please, enter weight."),
-                                   ("OK push button.",)], mark, "the message box")
-        mark = say_after("Return", [frame, button], mark, "the message box closed")
+                                   (f"OK {push_button}.",)], mark, "the message box")
+        mark = say_after("Return", window_again, mark, "the message box closed")
         wait_for("the message box to close", lambda: all(
             find(w, pyatspi.ROLE_LABEL, "Please, enter weight.") is None for w in app if w))
 
@@ -373,7 +413,7 @@ def main():
                    for part in ("Your Body Mass", "22.857", "notification", "status bar")):
                 problems.append(f"said again after the message box: {said!r}")
 
-        count = sum(1 for u in log.between(0) if u.parts == [RESULT])
+        count = sum(1 for u in log.between(0) if words(u.parts) == words([RESULT]))
         if count != len(presses):
             problems.append(f"the result was said {count} times for {len(presses)} presses")
     finally:

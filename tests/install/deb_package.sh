@@ -50,10 +50,17 @@ fi
 tree="$out/tree"
 dpkg-deb --extract "$deb" "$tree"
 
-# Built as Debian builds its packages. Bookworm's dpkg-buildflags does not
-# ask for control-flow protection, so neither does this check.
+# Built as Debian builds its packages. Control-flow and branch protection
+# are not asked for: Debian 12's dpkg-buildflags does not ask for the first,
+# and on Debian 13 no amd64 program has either mark (the C library's start
+# files carry none, so the linker drops it; /usr/bin/ls has none). Only
+# Debian 13's hardening-check knows the second, and asks for it by default.
 if [ "$hardening" = hardened ]; then
-  hardening-check --nocfprotection "$tree/usr/bin/bmicalc" ||
+  not_required=(--nocfprotection)
+  if hardening-check --help 2>&1 | grep -q -- --nobranchprotection; then
+    not_required+=(--nobranchprotection)
+  fi
+  hardening-check "${not_required[@]}" "$tree/usr/bin/bmicalc" ||
     fail "usr/bin/bmicalc lacks a hardening feature (above)"
 else
   echo "hardening not checked: this build is not a Release build"

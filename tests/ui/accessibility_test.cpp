@@ -344,10 +344,23 @@ class AccessibilityTest : public QObject {
     QAccessibleInterface* iface = of(radio);
     QCOMPARE(iface->role(), QAccessible::RadioButton);
     QCOMPARE(iface->text(QAccessible::Name), name);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Orca 48 names a button's group by its label: the box's title labels
+    // the buttons in the box, and the box is a section, which Orca does not
+    // name again as the focus enters it.
+    const auto labels = iface->relations(QAccessible::Label);
+    QCOMPARE(labels.size(), group.isEmpty() ? 0 : 1);
+    if (!group.isEmpty()) QCOMPARE(labels.front().first->object(), radio->parentWidget());
+    const QAccessible::Role groupRole = QAccessible::Section;
+#else
+    // Orca 43 names the group from the box as the focus enters it; a label
+    // would have it named again before each button.
     QVERIFY(iface->relations(QAccessible::Label).isEmpty());
+    const QAccessible::Role groupRole = QAccessible::Grouping;
+#endif
     if (!group.isEmpty()) {
       QAccessibleInterface* box = iface->parent();
-      QCOMPARE(box->role(), QAccessible::Grouping);
+      QCOMPARE(box->role(), groupRole);
       QCOMPARE(box->text(QAccessible::Name), group);
     }
 
