@@ -57,7 +57,10 @@ dpkg-deb --extract "$deb" "$tree"
 # Debian 13's hardening-check knows the second, and asks for it by default.
 if [ "$hardening" = hardened ]; then
   not_required=(--nocfprotection)
-  if hardening-check --help 2>&1 | grep -q -- --nobranchprotection; then
+  # Read whole before it is searched: grep -q stops at the first match, and
+  # a hardening-check still writing would then fail the pipe.
+  options=$(hardening-check --help 2>&1) || true
+  if grep -q -- --nobranchprotection <<<"$options"; then
     not_required+=(--nobranchprotection)
   fi
   hardening-check "${not_required[@]}" "$tree/usr/bin/bmicalc" ||
