@@ -41,4 +41,3 @@ QString CaptionedValues(std::initializer_list<const QLabel*> values) {
 }
 
 }  // namespace bmi::ui
-

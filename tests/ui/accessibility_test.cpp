@@ -1,7 +1,9 @@
 // What assistive technology is told about the window, read through Qt's
 // accessibility interfaces as the AT-SPI bridge reads them: the entries'
-// text runs and geometry, the results' captions, and the announcement of
-// each result. The screen reader itself is heard in tests/a11y/orca_speech.py.
+// text runs and geometry, the results' captions, the radio buttons and
+// panels, and with Qt 6.4 the status area each result is said through.
+// What the bridge is handed as events is in accessibility_events_test.cpp;
+// the screen reader itself is heard in tests/a11y/orca_speech.py.
 #include <QAccessible>
 #include <QAccessibleTextInterface>
 #include <QApplication>
