@@ -273,9 +273,9 @@ def main():
         # from the buttons' label, and before each button an arrow key
         # reaches, since Qt tells nothing of which buttons form a group.
         # Orca 43 says a selection deleted with BackSpace as such, Orca 48
-        # says the deleted text and the selection gone. As a message box closes,
-# Orca 43 says the window as a frame, then the focus; Orca 48 says both in
-# one, the window by its title alone.
+        # says the deleted text and the selection gone. As a message box
+        # closes, Orca 43 says the window as a frame, then the focus; Orca 48
+        # says both in one, the window by its title alone.
         push_button = calculate.getLocalizedRoleName()
         button = (f"Calculate {push_button}.",)
         if orca_major() >= 48:
