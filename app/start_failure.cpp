@@ -40,7 +40,8 @@ struct HeldMessage {
   QString text;
 };
 std::vector<HeldMessage> heldMessages;
-QtMessageHandler handlerAfterConnecting = nullptr;
+// The message handler that was installed before the guard, and is again after it.
+QtMessageHandler handlerBefore = nullptr;
 
 // A platform Qt gave up on, from the line Qt's platform loader writes then:
 //   Could not find the Qt platform plugin "NAME" in "FOLDER"
@@ -190,12 +191,12 @@ void HoldWhileConnecting(QtMsgType type, const QMessageLogContext& context, cons
 
 }  // namespace
 
-QuietConnection::QuietConnection() {
-  handlerAfterConnecting = qInstallMessageHandler(HoldWhileConnecting);
+DisplayConnectionGuard::DisplayConnectionGuard() {
+  handlerBefore = qInstallMessageHandler(HoldWhileConnecting);
 }
 
-QuietConnection::~QuietConnection() {
-  qInstallMessageHandler(handlerAfterConnecting);
+DisplayConnectionGuard::~DisplayConnectionGuard() {
+  qInstallMessageHandler(handlerBefore);
   for (const HeldMessage& message : heldMessages) {
     const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
     qt_message_output(message.type, context, message.text);

@@ -6,19 +6,20 @@
 
 namespace bmi::app {
 
-// While one exists, Qt's messages are held. A fatal message ends the
+// Guards the application object's start, while it connects to the display:
+// while one exists, Qt's messages are held. A fatal message ends the
 // program with status 1 and one line of its own:
 //   a display named but not there      "bmicalc: no graphical display could be opened (...)"
 //   anything else                      Qt's messages, each once, then
 //                                      "bmicalc: could not start: <cause>."
 // Destroyed after a successful start, it hands the held messages to the
-// usual handler.
-class QuietConnection {
+// handler installed before it.
+class DisplayConnectionGuard {
  public:
-  QuietConnection();
-  ~QuietConnection();
-  QuietConnection(const QuietConnection&) = delete;
-  QuietConnection& operator=(const QuietConnection&) = delete;
+  DisplayConnectionGuard();
+  ~DisplayConnectionGuard();
+  DisplayConnectionGuard(const DisplayConnectionGuard&) = delete;
+  DisplayConnectionGuard& operator=(const DisplayConnectionGuard&) = delete;
 };
 
 }  // namespace bmi::app

@@ -44,9 +44,9 @@ int Run(int argc, char** argv) {
   // there would hold about 0.1 MiB more for as long as the program runs.
   mallopt(M_ARENA_MAX, 1);
   std::thread fontConfiguration([] { FcInit(); });
-  std::optional<QuietConnection> quiet(std::in_place);
+  std::optional<DisplayConnectionGuard> connecting(std::in_place);
   ui::Application app(argc, argv);
-  quiet.reset();
+  connecting.reset();
   fontConfiguration.join();
   ui::MainWindow window;
   window.show();
