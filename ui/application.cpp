@@ -2,7 +2,7 @@
 
 #include <QStyleFactory>
 
-#include "accessibility.h"
+#include "accessibility/factory.h"
 #include "appearance.h"
 #include "application_icon.h"
 #include "application_title.h"

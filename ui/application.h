@@ -1,4 +1,5 @@
-// The application object: what every window of the program relies on.
+// The application object: the program-wide set-up every window relies on,
+// and the last guard against an exception in an event handler.
 #ifndef BMI_UI_APPLICATION_H
 #define BMI_UI_APPLICATION_H
 
@@ -10,12 +11,18 @@ class Application : public QApplication {
   Q_OBJECT
 
  public:
-  // Everything the program's windows rely on, in one place for the program,
-  // its window tests and benchmarks: the title from the program's file name
-  // (application_title.h), the desktop id, the style and font, the icon
-  // once the first frame is out (application_icon.h), the accessibility of
-  // the window and its links (accessibility.h), and fixed-size windows
-  // (fixed_size_guard.h).
+  // The whole set-up, in one place for the program, its window tests and
+  // benchmarks:
+  //   the application's name, from the program's file name: the caption of
+  //   every message box (application_title.h);
+  //   the desktop file name, by which the desktop matches the window to the
+  //   program's menu entry and icon;
+  //   the classic style and the window's font, for every window
+  //   (appearance.h);
+  //   the window icon, once the first frame is out (application_icon.h);
+  //   how assistive technology sees the program's window
+  //   (accessibility/factory.h);
+  //   fixed-size windows kept at their size (fixed_size_guard.h).
   Application(int& argc, char** argv);
 
   // Last line of defence behind the event handlers' own guards: an

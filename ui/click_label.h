@@ -1,13 +1,10 @@
-// A label that reports clicks, for the two links of the support area. To
-// assistive technology it is a link with a "press" action and the keyboard
-// shortcut that opens it.
+// A label that reports clicks, for the two links of the support area.
+// Assistive technology reads it as a link (accessibility/link.h).
 #ifndef BMI_UI_CLICK_LABEL_H
 #define BMI_UI_CLICK_LABEL_H
 
 #include <QKeySequence>
 #include <QLabel>
-
-class QAccessibleInterface;
 
 namespace bmi::ui {
 
@@ -21,10 +18,6 @@ class ClickLabel : public QLabel {
   // it. The window owns the shortcut itself.
   void setShortcut(const QKeySequence& shortcut) { shortcut_ = shortcut; }
   QKeySequence shortcut() const { return shortcut_; }
-
-  // What assistive technology sees of a ClickLabel: a link. Handed out by
-  // the program's accessibility factory (accessibility.cpp).
-  static QAccessibleInterface* createAccessible(ClickLabel* label);
 
  public slots:
   // What a click does; also the accessible "press" action.

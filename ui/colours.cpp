@@ -86,8 +86,9 @@ bool IsDarkPalette(const QPalette& palette) {
   const QColor text = palette.color(QPalette::WindowText);
   // Luminance grows with each channel, so a window at least as bright as its
   // text in every channel is not dark. That settles the usual light palette
-  // without the power function, which would bring about a quarter of a
-  // mebibyte of the maths library into memory at every start.
+  // without calling the power function: the maths library is mapped at
+  // start either way, but a first call to pow reads its code and tables in,
+  // about a quarter of a mebibyte more resident memory at the first frame.
   const QRgba64 w = window.rgba64();
   const QRgba64 t = text.rgba64();
   if (w.red() >= t.red() && w.green() >= t.green() && w.blue() >= t.blue()) return false;

@@ -8,10 +8,11 @@
 #include <type_traits>
 #include <variant>
 
-#include "announcement.h"
+#include "accessibility/announcement.h"
 #include "appearance.h"
 #include "bmi.h"
 #include "build_config.h"
+#include "click_label.h"
 #include "colours.h"
 #include "key_filter.h"
 #include "message_boxes.h"

@@ -34,9 +34,10 @@ class MainWindow : public QWidget {
   ~MainWindow() override;
 
   // What the Calculate button does: reads the entries and the choices, then
-  // shows the BMI and the weight status, or a message for an entry that is
-  // not a number. Throws FloatingPointOverflow for a BMI beyond the range
-  // of a double, before anything is shown.
+  // shows the BMI and the weight status and has a screen reader say both
+  // with their captions (accessibility/announcement.h), or shows a message
+  // for an entry that is not a number. Throws FloatingPointOverflow for a
+  // BMI beyond the range of a double, before anything is shown or said.
   void calculate();
   // Open their link when `sender`, the control clicked, is a label: a new
   // e-mail message to the maker, or the retailer's site with the maker's tag.

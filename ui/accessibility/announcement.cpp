@@ -1,4 +1,4 @@
-#include "announcement.h"
+#include "accessibility/announcement.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -6,7 +6,7 @@
 #include <QWidget>
 
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-#include "status_area.h"
+#include "accessibility/status_area.h"
 #endif
 
 namespace bmi::ui {

@@ -1,6 +1,6 @@
 // A radio button as assistive technology reads it.
-#ifndef BMI_UI_RADIO_ACCESSIBLE_H
-#define BMI_UI_RADIO_ACCESSIBLE_H
+#ifndef BMI_UI_ACCESSIBILITY_RADIO_BUTTON_H
+#define BMI_UI_ACCESSIBILITY_RADIO_BUTTON_H
 
 class QAccessibleInterface;
 class QRadioButton;
@@ -11,8 +11,8 @@ namespace bmi::ui {
 // title of the group box it sits in: a screen reader already names the
 // group as the focus enters it, and names it again, before each button,
 // after such a label ("Gender panel. Gender. Male.").
-QAccessibleInterface* CreateRadioAccessible(QRadioButton* button);
+QAccessibleInterface* CreateRadioButtonAccessible(QRadioButton* button);
 
 }  // namespace bmi::ui
 
-#endif  // BMI_UI_RADIO_ACCESSIBLE_H
+#endif  // BMI_UI_ACCESSIBILITY_RADIO_BUTTON_H

@@ -1,4 +1,4 @@
-#include "status_area.h"
+#include "accessibility/status_area.h"
 
 #include <QAccessible>
 #include <QAccessibleObject>
@@ -7,6 +7,8 @@
 #include <QWidget>
 
 namespace bmi::ui {
+
+namespace {
 
 // Status messages of a window, kept out of its tree of children: Orca says
 // an object of the notification role when it becomes showing, and leaves
@@ -30,8 +32,6 @@ class Announcement : public QObject {
  private:
   QString text_;
 };
-
-namespace {
 
 // Neither is a widget, so both are plain objects with a role.
 class StatusAreaAccessible : public QAccessibleObject {

@@ -1,6 +1,6 @@
 // A text label as assistive technology reads it.
-#ifndef BMI_UI_LABEL_ACCESSIBLE_H
-#define BMI_UI_LABEL_ACCESSIBLE_H
+#ifndef BMI_UI_ACCESSIBILITY_LABEL_H
+#define BMI_UI_ACCESSIBILITY_LABEL_H
 
 class QAccessibleInterface;
 class QLabel;
@@ -13,4 +13,4 @@ QAccessibleInterface* CreateLabelAccessible(QLabel* label);
 
 }  // namespace bmi::ui
 
-#endif  // BMI_UI_LABEL_ACCESSIBLE_H
+#endif  // BMI_UI_ACCESSIBILITY_LABEL_H

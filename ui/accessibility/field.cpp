@@ -1,4 +1,4 @@
-#include "field_accessible.h"
+#include "accessibility/field.h"
 
 #include <QAccessibleWidget>
 #include <QFontMetricsF>
@@ -112,7 +112,8 @@ class FieldAccessible : public QAccessibleWidget,
     field()->setCursorPosition(startIndex);
   }
 
-  // -2 is the caret's offset, as the AT-SPI bridge asks it.
+  // -2 stands for the caret, as IAccessible2 has it (IA2_TEXT_OFFSET_CARET);
+  // Qt's own interfaces take it so, whichever bridge passes it on.
   QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundary, int* startOffset,
                            int* endOffset) const override {
     return QAccessibleTextInterface::textBeforeOffset(caretFor(offset), boundary, startOffset,

@@ -1,4 +1,4 @@
-#include "focus_selection.h"
+#include "accessibility/focus_selection.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "label_accessible.h"
+#include "accessibility/label.h"
 
 #include <QAccessibleWidget>
 #include <QLabel>

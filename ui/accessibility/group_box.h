@@ -1,6 +1,6 @@
 // A group box as assistive technology reads it, for Qt 6.8 and later.
-#ifndef BMI_UI_GROUP_ACCESSIBLE_H
-#define BMI_UI_GROUP_ACCESSIBLE_H
+#ifndef BMI_UI_ACCESSIBILITY_GROUP_BOX_H
+#define BMI_UI_ACCESSIBILITY_GROUP_BOX_H
 
 class QAccessibleInterface;
 class QGroupBox;
@@ -14,9 +14,9 @@ namespace bmi::ui {
 // panel (Qt's own way) had the gender said "Gender panel. Gender. Male".
 // Orca passes over a section that takes no input, so the group is named
 // once, by the buttons' label: "Gender. Male selected radio button."
-// (Orca 43 words a group otherwise: see radio_accessible.h.)
-QAccessibleInterface* CreateGroupAccessible(QGroupBox* box);
+// (Orca 43 words a group otherwise: see accessibility/radio_button.h.)
+QAccessibleInterface* CreateGroupBoxAccessible(QGroupBox* box);
 
 }  // namespace bmi::ui
 
-#endif  // BMI_UI_GROUP_ACCESSIBLE_H
+#endif  // BMI_UI_ACCESSIBILITY_GROUP_BOX_H

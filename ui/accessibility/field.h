@@ -1,6 +1,6 @@
 // An entry field as assistive technology reads it.
-#ifndef BMI_UI_FIELD_ACCESSIBLE_H
-#define BMI_UI_FIELD_ACCESSIBLE_H
+#ifndef BMI_UI_ACCESSIBILITY_FIELD_H
+#define BMI_UI_ACCESSIBILITY_FIELD_H
 
 class QAccessibleInterface;
 class QLineEdit;
@@ -16,4 +16,4 @@ QAccessibleInterface* CreateFieldAccessible(QLineEdit* field);
 
 }  // namespace bmi::ui
 
-#endif  // BMI_UI_FIELD_ACCESSIBLE_H
+#endif  // BMI_UI_ACCESSIBILITY_FIELD_H

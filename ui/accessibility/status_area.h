@@ -1,7 +1,7 @@
 // Results said through a status area, for Qt before 6.8, which has no
 // announcement call on Linux.
-#ifndef BMI_UI_STATUS_AREA_H
-#define BMI_UI_STATUS_AREA_H
+#ifndef BMI_UI_ACCESSIBILITY_STATUS_AREA_H
+#define BMI_UI_ACCESSIBILITY_STATUS_AREA_H
 
 class QAccessibleInterface;
 class QObject;
@@ -22,4 +22,4 @@ QAccessibleInterface* CreateStatusAreaAccessible(QObject* object);
 
 }  // namespace bmi::ui
 
-#endif  // BMI_UI_STATUS_AREA_H
+#endif  // BMI_UI_ACCESSIBILITY_STATUS_AREA_H

@@ -1,4 +1,4 @@
-#include "radio_accessible.h"
+#include "accessibility/radio_button.h"
 
 #include <QAccessibleWidget>
 #include <QGroupBox>
@@ -93,7 +93,7 @@ class RadioAccessible : public QAccessibleWidget {
 
 }  // namespace
 
-QAccessibleInterface* CreateRadioAccessible(QRadioButton* button) {
+QAccessibleInterface* CreateRadioButtonAccessible(QRadioButton* button) {
   return new RadioAccessible(button);
 }
 

@@ -1,4 +1,4 @@
-#include "group_accessible.h"
+#include "accessibility/group_box.h"
 
 #include <QAccessibleWidget>
 #include <QGroupBox>
@@ -7,9 +7,9 @@ namespace bmi::ui {
 
 namespace {
 
-class GroupAccessible : public QAccessibleWidget {
+class GroupBoxAccessible : public QAccessibleWidget {
  public:
-  explicit GroupAccessible(QGroupBox* box) : QAccessibleWidget(box, QAccessible::Section) {}
+  explicit GroupBoxAccessible(QGroupBox* box) : QAccessibleWidget(box, QAccessible::Section) {}
 
   QString text(QAccessible::Text t) const override {
     QString value;
@@ -26,8 +26,8 @@ class GroupAccessible : public QAccessibleWidget {
 
 }  // namespace
 
-QAccessibleInterface* CreateGroupAccessible(QGroupBox* box) {
-  return new GroupAccessible(box);
+QAccessibleInterface* CreateGroupBoxAccessible(QGroupBox* box) {
+  return new GroupBoxAccessible(box);
 }
 
 }  // namespace bmi::ui

@@ -1,6 +1,6 @@
 // What a screen reader hears of an entry's selection as the focus moves.
-#ifndef BMI_UI_FOCUS_SELECTION_H
-#define BMI_UI_FOCUS_SELECTION_H
+#ifndef BMI_UI_ACCESSIBILITY_FOCUS_SELECTION_H
+#define BMI_UI_ACCESSIBILITY_FOCUS_SELECTION_H
 
 namespace bmi::ui {
 
@@ -18,4 +18,4 @@ void HoldBackFocusSelections();
 
 }  // namespace bmi::ui
 
-#endif  // BMI_UI_FOCUS_SELECTION_H
+#endif  // BMI_UI_ACCESSIBILITY_FOCUS_SELECTION_H

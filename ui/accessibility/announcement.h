@@ -1,6 +1,6 @@
 // Results said by a screen reader without the focus moving.
-#ifndef BMI_UI_ANNOUNCEMENT_H
-#define BMI_UI_ANNOUNCEMENT_H
+#ifndef BMI_UI_ACCESSIBILITY_ANNOUNCEMENT_H
+#define BMI_UI_ACCESSIBILITY_ANNOUNCEMENT_H
 
 #include <QString>
 #include <initializer_list>
@@ -14,7 +14,7 @@ namespace bmi::ui {
 // focus stays where it is and nothing is shown. Each call is said again,
 // even with the same text. Nothing is said while no assistive technology
 // listens. From Qt 6.8 on this is Qt's own announcement; before, a
-// notification in a status area (status_area.h).
+// notification in a status area (accessibility/status_area.h).
 void Announce(QWidget* window, const QString& text);
 
 // Each value with its caption, the label whose buddy it is, as one sentence
@@ -23,4 +23,4 @@ QString CaptionedValues(std::initializer_list<const QLabel*> values);
 
 }  // namespace bmi::ui
 
-#endif  // BMI_UI_ANNOUNCEMENT_H
+#endif  // BMI_UI_ACCESSIBILITY_ANNOUNCEMENT_H
