@@ -1,13 +1,10 @@
-// The window's pure functions, each a table of cases: no window is shown.
-#include <QKeyEvent>
+// The colour arithmetic behind the window's colours, each a table of
+// cases: contrast, dark palettes, readable colours of the same hue.
 #include <QtTest>
 #include <algorithm>
 #include <cmath>
-#include <optional>
 
-#include "application_title.h"
 #include "colours.h"
-#include "key_filter.h"
 #include "test_application.h"
 
 namespace {
@@ -48,80 +45,10 @@ double Hue(const QColor& c) {
 
 }  // namespace
 
-class FunctionsTest : public QObject {
+class ColoursTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void typedCharacter_data() {
-    QTest::addColumn<int>("key");
-    QTest::addColumn<int>("modifiers");
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("expected");  // -1: no character at all
-    const int none = Qt::NoModifier;
-    const int ctrl = Qt::ControlModifier;
-    // clang-format off
-    QTest::newRow("digit") << int(Qt::Key_5) << none << "5" << int('5');
-    QTest::newRow("keypad digit") << int(Qt::Key_7) << int(Qt::KeypadModifier) << "7" << int('7');
-    QTest::newRow("backspace") << int(Qt::Key_Backspace) << none << "\b" << 8;
-    QTest::newRow("return") << int(Qt::Key_Return) << none << "\r" << 13;
-    QTest::newRow("keypad enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "\r" << 13;
-    QTest::newRow("escape") << int(Qt::Key_Escape) << none << "\x1b" << 27;
-    QTest::newRow("ctrl+a") << int(Qt::Key_A) << ctrl << "" << 1;
-    QTest::newRow("ctrl+c") << int(Qt::Key_C) << ctrl << "\x03" << 3;
-    QTest::newRow("ctrl+v") << int(Qt::Key_V) << ctrl << "" << 22;
-    QTest::newRow("ctrl+x") << int(Qt::Key_X) << ctrl << "" << 24;
-    QTest::newRow("ctrl+z") << int(Qt::Key_Z) << ctrl << "" << 26;
-    QTest::newRow("ctrl+shift+v") << int(Qt::Key_V) << int(Qt::ControlModifier | Qt::ShiftModifier) << "" << 22;
-    QTest::newRow("capital letter") << int(Qt::Key_E) << int(Qt::ShiftModifier) << "E" << int('E');
-    QTest::newRow("non-ASCII") << int(Qt::Key_Udiaeresis) << none << QString(QChar(0xfc)) << int(static_cast<unsigned char>(bmi::ui::kNonAsciiCharacter));
-    QTest::newRow("tab") << int(Qt::Key_Tab) << none << "\t" << -1;
-    QTest::newRow("backtab") << int(Qt::Key_Backtab) << int(Qt::ShiftModifier) << "" << -1;
-    QTest::newRow("left") << int(Qt::Key_Left) << none << "" << -1;
-    QTest::newRow("home") << int(Qt::Key_Home) << none << "" << -1;
-    QTest::newRow("end") << int(Qt::Key_End) << none << "" << -1;
-    QTest::newRow("delete") << int(Qt::Key_Delete) << none << "\x7f" << -1;
-    QTest::newRow("shift+insert") << int(Qt::Key_Insert) << int(Qt::ShiftModifier) << "" << -1;
-    QTest::newRow("f1") << int(Qt::Key_F1) << none << "" << -1;
-    QTest::newRow("alt+digit") << int(Qt::Key_5) << int(Qt::AltModifier) << "5" << -1;
-    QTest::newRow("ctrl+digit") << int(Qt::Key_5) << ctrl << "5" << -1;
-    // clang-format on
-  }
-
-  void typedCharacter() {
-    QFETCH(int, key);
-    QFETCH(int, modifiers);
-    QFETCH(QString, text);
-    QFETCH(int, expected);
-    const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), text);
-    const std::optional<char> typed = bmi::ui::TypedCharacter(event);
-    if (expected < 0) {
-      QVERIFY(!typed.has_value());
-    } else {
-      QVERIFY(typed.has_value());
-      QCOMPARE(int(static_cast<unsigned char>(*typed)), expected);
-    }
-  }
-
-  void characterCount_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<int>("count");
-    const QChar high(char16_t(0xD83D));
-    const QChar low(char16_t(0xDE00));
-    QTest::newRow("ascii") << QStringLiteral("175.5") << 5;
-    QTest::newRow("pair") << QString(high) + low + QStringLiteral("70") << 3;
-    QTest::newRow("lone high") << QString(high) + QStringLiteral("70") << 3;
-    QTest::newRow("lone low") << QString(low) + QStringLiteral("70") << 3;
-    QTest::newRow("split pair") << QString(high) + QStringLiteral("1") + low << 3;
-    QTest::newRow("reversed pair") << QString(low) + high << 2;
-    QTest::newRow("empty") << QString() << 0;
-  }
-
-  void characterCount() {
-    QFETCH(QString, text);
-    QFETCH(int, count);
-    QCOMPARE(bmi::ui::CharacterCount(text), qsizetype(count));
-  }
-
   // Reference ratios as the WCAG 2 definition gives them.
   void contrastRatio_data() {
     QTest::addColumn<QString>("a");
@@ -277,39 +204,12 @@ class FunctionsTest : public QObject {
       }
     }
   }
-
-  void applicationTitle_data() {
-    QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("title");
-    QTest::newRow("installed") << "/usr/bin/bmicalc"
-                               << "bmicalc";
-    QTest::newRow("mixed case") << "/opt/x/BMICalc.exe"
-                                << "Bmicalc";
-    QTest::newRow("cut at first dot") << "Tool.v2.bin"
-                                      << "Tool";
-    QTest::newRow("one letter") << "B"
-                                << "B";
-    QTest::newRow("non-ASCII") << QStringLiteral("/tmp/\u00c9TAT") << QStringLiteral("\u00c9tat");
-  }
-
-  void applicationTitle() {
-    QFETCH(QString, path);
-    QFETCH(QString, title);
-    QCOMPARE(bmi::ui::ApplicationTitleFor(path), title);
-  }
-
-  void theRunningTitleComesFromTheProgramFile() {
-    QCOMPARE(bmi::ui::ApplicationTitle(),
-             bmi::ui::ApplicationTitleFor(QCoreApplication::applicationFilePath()));
-    QCOMPARE(bmi::ui::ApplicationTitle(), QStringLiteral("ui_functions_test"));
-  }
 };
 
 int main(int argc, char** argv) {
-  // The program's own application object, for the running title.
   TestApplication app(argc, argv);
-  FunctionsTest test;
+  ColoursTest test;
   return QTest::qExec(&test, argc, argv);
 }
 
-#include "functions_test.moc"
+#include "colours_test.moc"

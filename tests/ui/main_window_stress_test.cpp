@@ -331,4 +331,4 @@ int main(int argc, char** argv) {
   return QTest::qExec(&test, arguments);
 }
 
-#include "stress_test.moc"
+#include "main_window_stress_test.moc"

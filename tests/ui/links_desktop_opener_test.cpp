@@ -45,7 +45,7 @@ QMessageBox* ShownBox() {
 
 }  // namespace
 
-class LinkOpenerTest : public QObject {
+class LinksDesktopOpenerTest : public QObject {
   Q_OBJECT
 
  private:
@@ -147,8 +147,8 @@ class LinkOpenerTest : public QObject {
 
 int main(int argc, char** argv) {
   TestApplication app(argc, argv);
-  LinkOpenerTest test;
+  LinksDesktopOpenerTest test;
   return QTest::qExec(&test, argc, argv);
 }
 
-#include "link_opener_test.moc"
+#include "links_desktop_opener_test.moc"

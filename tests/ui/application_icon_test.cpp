@@ -1,6 +1,6 @@
-// What the program does before and after its window's first frame: the
-// window icon (every size decoded, and on X11 sent to the X server) waits
-// until the frame is out, and is then handed to the window once.
+// The program's icon: it waits until the window's first frame is out (every
+// size decoded, and on X11 sent to the X server), then reaches the window
+// once, in every size the icon theme has, each its own drawing.
 #include <QtTest>
 
 #include "main_window.h"
@@ -28,7 +28,7 @@ class Watcher : public QObject {
 
 }  // namespace
 
-class FirstFrameTest : public QObject {
+class ApplicationIconTest : public QObject {
   Q_OBJECT
 
  private slots:
@@ -52,12 +52,35 @@ class FirstFrameTest : public QObject {
     QTest::qWait(50);
     QCOMPARE(icons.iconChanges, 1);
   }
+
+  // Task switchers and window lists pick the size they draw from what the
+  // window carries: every size the icon theme has, each its own drawing.
+  void windowIconHasEveryThemeSize() {
+    bmi::ui::MainWindow form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QVERIFY(QTest::qWaitFor([] { return !QApplication::windowIcon().isNull(); }));
+    const QIcon icon = QApplication::windowIcon();
+    QList<QSize> expected;
+    for (const int size : {BMI_ICON_SIZES}) expected << QSize(size, size);
+    QCOMPARE(icon.availableSizes(), expected);
+    QCOMPARE(form.windowIcon().availableSizes(), expected);
+    for (const QSize& size : expected) {
+      const QImage drawn(QStringLiteral(BMI_ICON_DIR "/%1/bmicalc.png").arg(size.width()));
+      QCOMPARE(icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32),
+               drawn.convertToFormat(QImage::Format_ARGB32));
+    }
+    // Between the drawn sizes the next larger drawing is scaled down; above
+    // them all the largest drawing is given, never a blown-up one.
+    QCOMPARE(icon.pixmap(QSize(40, 40)).size(), QSize(40, 40));
+    QCOMPARE(icon.pixmap(QSize(512, 512)).size(), expected.back());
+  }
 };
 
 int main(int argc, char** argv) {
   TestApplication app(argc, argv);
-  FirstFrameTest test;
+  ApplicationIconTest test;
   return QTest::qExec(&test, argc, argv);
 }
 
-#include "first_frame_test.moc"
+#include "application_icon_test.moc"

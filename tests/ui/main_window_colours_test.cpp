@@ -159,7 +159,7 @@ double Hue(const QColor& c) {
 
 }  // namespace
 
-class PaletteTest : public QObject {
+class MainWindowColoursTest : public QObject {
   Q_OBJECT
 
  private:
@@ -326,8 +326,8 @@ class PaletteTest : public QObject {
 
 int main(int argc, char** argv) {
   TestApplication app(argc, argv);
-  PaletteTest test;
+  MainWindowColoursTest test;
   return QTest::qExec(&test, argc, argv);
 }
 
-#include "palette_test.moc"
+#include "main_window_colours_test.moc"

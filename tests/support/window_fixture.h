@@ -1,0 +1,73 @@
+// What the window tests share: a new program window for each test, shown
+// and active, its links handed to a list rather than to the desktop, every
+// message box closed as it shows, and the controls a person uses, by name.
+#ifndef BMI_TESTS_WINDOW_FIXTURE_H
+#define BMI_TESTS_WINDOW_FIXTURE_H
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QList>
+#include <QPushButton>
+#include <QTest>
+#include <QUrl>
+#include <memory>
+
+#include "find_child.h"
+#include "main_window.h"
+#include "modal_box_watcher.h"
+
+class WindowFixture {
+ protected:
+  // Created with the test object, after the application object.
+  std::unique_ptr<ModalBoxWatcher> boxes_ = std::make_unique<ModalBoxWatcher>();
+  std::unique_ptr<bmi::ui::MainWindow> form_;
+  QList<QUrl> opened_;
+
+  // For a test's init(): the window shown and active, no box seen yet.
+  void showWindow() {
+    opened_.clear();
+    form_ = std::make_unique<bmi::ui::MainWindow>();
+    form_->setUrlOpener([this](const QUrl& url) { opened_ << url; });
+    form_->show();
+    QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    boxes_->take();
+  }
+  // For a test's cleanup(): the window gone, and no message box left over
+  // that the test did not expect.
+  void closeWindow() {
+    form_.reset();
+    const QList<SeenBox> stray = boxes_->take();
+    QVERIFY2(stray.isEmpty(), qPrintable(stray.isEmpty() ? QString() : stray.front().text));
+  }
+
+  QLineEdit* height() const { return FindChild<QLineEdit>(form_, "Height"); }
+  QLineEdit* weight() const { return FindChild<QLineEdit>(form_, "Weight"); }
+  QLabel* bmiLabel() const { return FindChild<QLabel>(form_, "BMI"); }
+  QLabel* status() const { return FindChild<QLabel>(form_, "Wstatus"); }
+  QPushButton* calculate() const { return FindChild<QPushButton>(form_, "btnCalculate"); }
+
+  // A field holding text, focused, with the given selection (or, for
+  // length 0, the caret at start).
+  QLineEdit* prepareField(const QString& name, const QString& text, int start, int length) {
+    auto* field = FindChild<QLineEdit>(form_, name.toLatin1().constData());
+    field->setText(text);
+    field->setFocus();
+    if (length > 0) {
+      field->setSelection(start, length);
+    } else {
+      field->setCursorPosition(start);
+    }
+    return field;
+  }
+  void clickCalculate() { QTest::mouseClick(calculate(), Qt::LeftButton); }
+  void enter(const QString& w, const QString& h) {
+    weight()->setText(w);
+    height()->setText(h);
+  }
+  void showResult(const QString& w, const QString& h) {
+    enter(w, h);
+    clickCalculate();
+  }
+};
+
+#endif  // BMI_TESTS_WINDOW_FIXTURE_H

@@ -1,0 +1,136 @@
+// Which interface assistive technology gets for what: the window's own
+// controls the program's, named and with the roles they have; the same
+// kinds of control in any other window Qt's own.
+#include <QAccessible>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QtTest>
+#include <algorithm>
+
+#include "accessible_of.h"
+#include "build_config.h"
+#include "test_application.h"
+#include "window_fixture.h"
+
+namespace {
+
+const QString kTitle = QStringLiteral("Brenvo Body Mass Index calculator :: ") +
+                       QString::fromUtf8(bmi::config::MakerSiteAddress);
+
+}  // namespace
+
+class FactoryTest : public QObject, WindowFixture {
+  Q_OBJECT
+
+ private slots:
+  void init() { showWindow(); }
+  void cleanup() { closeWindow(); }
+
+  void controlsHaveUsefulAccessibleNames() {
+    showResult(QStringLiteral("70"), QStringLiteral("175"));
+    const auto a11y = [this](const char* name) {
+      return QAccessible::queryAccessibleInterface(FindChild<QWidget>(form_, name));
+    };
+    const auto nameOf = [&](const char* name) { return a11y(name)->text(QAccessible::Name); };
+    QCOMPARE(QAccessible::queryAccessibleInterface(form_.get())->role(), QAccessible::Window);
+    QCOMPARE(QAccessible::queryAccessibleInterface(form_.get())->text(QAccessible::Name), kTitle);
+    QCOMPARE(nameOf("Height"), QStringLiteral("Height:"));
+    QCOMPARE(nameOf("Weight"), QStringLiteral("Weight:"));
+    QCOMPARE(nameOf("btnCalculate"), QStringLiteral("Calculate"));
+    QCOMPARE(a11y("btnCalculate")->role(), QAccessible::Button);
+    QCOMPARE(nameOf("Ecm"), QStringLiteral("centimeters/kilograms"));
+    QCOMPARE(nameOf("Einch"), QStringLiteral("inches/pounds"));
+    QCOMPARE(nameOf("RadioGenderMale"), QStringLiteral("Male"));
+    QCOMPARE(nameOf("RadioGenderFemale"), QStringLiteral("Female"));
+    // The whole number, though the label shows only its start.
+    QCOMPARE(nameOf("BMI"), QStringLiteral("22.8571428571429"));
+    QCOMPARE(nameOf("Wstatus"), QStringLiteral("Normal"));
+    // Each result says what it is through its caption.
+    for (auto [result, caption] : {std::pair{"BMI", "Label4"}, std::pair{"Wstatus", "Label3"}}) {
+      const auto relations = a11y(result)->relations(QAccessible::Label);
+      QVERIFY2(!relations.isEmpty() &&
+                   relations.front().first->object()->objectName() == QLatin1String(caption),
+               result);
+    }
+    QCOMPARE(nameOf("Label9"), QString::fromUtf8(bmi::config::MakerContactAddress));
+    QCOMPARE(a11y("Label9")->role(), QAccessible::Link);
+    QCOMPARE(a11y("amazonLNK")->role(), QAccessible::Link);
+    QCOMPARE(nameOf("amazonLNK"), FindChild<QLabel>(form_, "amazonLNK")->text());
+  }
+
+  // The window is the one window a screen reader finds: the bevelled
+  // panels inside it are panes. Presented as frames, the role of a window,
+  // a mouse click on a control in one made Orca take it for a window just
+  // entered and say the focused control again before the click's result.
+  void panelsAreNoWindowsOfTheirOwn() {
+    for (const char* panel : {"Panel1", "Panel2", "Bevel1"}) {
+      QAccessibleInterface* iface = of(FindChild<QWidget>(form_, panel));
+      QVERIFY2(iface != nullptr, panel);
+      QCOMPARE(iface->role(), QAccessible::Pane);
+    }
+    QList<QAccessible::Role> roles;
+    QAccessibleInterface* window = of(form_.get());
+    for (int i = 0; i < window->childCount(); ++i) CollectRoles(window->child(i), roles);
+    QVERIFY(!roles.contains(QAccessible::Window));
+    QVERIFY(!roles.contains(QAccessible::Border));
+  }
+
+  // The program's interfaces are for its window's own controls. The same
+  // kinds of control in another window, a message box of Qt's, are
+  // presented as Qt presents them, side by side with the window's.
+  void otherWindowsAreLeftToQt() {
+    QMessageBox box;
+    auto* caption = new QLabel(QStringLiteral("Caption:"), &box);
+    auto* value = new QLabel(&box);
+    caption->setBuddy(value);
+    auto* panel = new QFrame(&box);
+    auto* group = new QGroupBox(QStringLiteral("Group"), &box);
+    auto* radio = new QRadioButton(QStringLiteral("Choice"), group);
+    auto* field = new QLineEdit(QStringLiteral("175"), &box);
+
+    QCOMPARE(of(form_.get())->role(), QAccessible::Window);
+    QVERIFY(of(&box)->role() != QAccessible::Window);
+    // Qt names an empty label after its caption; the window's empty result
+    // reads as empty.
+    QCOMPARE(of(value)->text(QAccessible::Name), QStringLiteral("Caption:"));
+    QCOMPARE(of(bmiLabel())->text(QAccessible::Name), QString());
+    // Qt's role for a plain frame, and the window's panels as panes.
+    QCOMPARE(of(panel)->role(), QAccessible::Border);
+    QCOMPARE(of(FindChild<QWidget>(form_, "Panel1"))->role(), QAccessible::Pane);
+    // Qt's entry tells of attribute runs one offset long; the window's
+    // entries are one run.
+    int start = -1;
+    int end = -1;
+    textOf(field)->attributes(1, &start, &end);
+    QVERIFY2(std::pair(start, end) != std::pair(0, 3),
+             qPrintable(QStringLiteral("%1-%2").arg(start).arg(end)));
+    height()->setText(QStringLiteral("175"));
+    textOf(height())->attributes(1, &start, &end);
+    QCOMPARE(std::pair(start, end), std::pair(0, 3));
+    // Qt labels the buttons in a group box by its title.
+    const auto labels = of(radio)->relations(QAccessible::Label);
+    QVERIFY(std::any_of(labels.begin(), labels.end(),
+                        [group](const auto& label) { return label.first->object() == group; }));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Qt's role for a group box; the window's gender box is a section.
+    QCOMPARE(of(group)->role(), QAccessible::Grouping);
+    QCOMPARE(of(FindChild<QWidget>(form_, "RadioGender"))->role(), QAccessible::Section);
+#else
+    // The window's buttons go unlabelled.
+    QVERIFY(
+        of(FindChild<QWidget>(form_, "RadioGenderMale"))->relations(QAccessible::Label).isEmpty());
+#endif
+  }
+};
+
+int main(int argc, char** argv) {
+  TestApplication app(argc, argv);
+  FactoryTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+#include "factory_test.moc"
