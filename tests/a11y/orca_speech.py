@@ -188,6 +188,26 @@ def stop_orca(orca, log, problems):
         problems.append("Orca stopped without saying so")
 
 
+def wait_for_window_manager(window_manager, log_path, timeout=120.0):
+    """Waits until the window manager answers wmctrl. A loaded machine may
+    take a while to start openbox, so the wait is long; one that exits has
+    failed to start, and that is said at once, with what it wrote."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if window_manager.poll() is not None:
+            with open(log_path, errors="replace") as output:
+                fail(f"the window manager stopped with status {window_manager.returncode} "
+                     f"before it answered:\n{output.read()}")
+        try:
+            if subprocess.run(["wmctrl", "-m"], stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL, timeout=10).returncode == 0:
+                return
+        except subprocess.TimeoutExpired:
+            pass
+        time.sleep(0.1)
+    fail(f"the window manager did not answer within {timeout:.0f} s")
+
+
 def main():
     program = sys.argv[1]
     for tool, package in (("orca", "orca"), ("openbox", "openbox"), ("wmctrl", "wmctrl"),
@@ -241,13 +261,14 @@ def main():
 
     bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                            env=env, stderr=subprocess.DEVNULL)
-    window_manager = subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL,
-                                      stderr=subprocess.DEVNULL)
+    window_manager_log = os.path.join(work, "openbox.log")
+    with open(window_manager_log, "w") as output:
+        window_manager = subprocess.Popen(["openbox"], env=env, stdout=output,
+                                          stderr=subprocess.STDOUT)
     orca = app_process = None
     try:
         wait_for("the accessibility bus", lambda: session_name_has_owner("org.a11y.Bus"))
-        wait_for("the window manager", lambda: subprocess.run(
-            ["wmctrl", "-m"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0)
+        wait_for_window_manager(window_manager, window_manager_log)
         orca = subprocess.Popen(["orca", "--user-prefs", os.path.join(work, "orca"),
                                  "--debug-file", log.path],
                                 env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
