@@ -68,6 +68,14 @@ class WindowFixture {
     enter(w, h);
     clickCalculate();
   }
+  // The entries typed in, and the focus on Calculate, as Tab leaves it.
+  void typeEntries(const QString& w, const QString& h) {
+    height()->setFocus();
+    QTest::keyClicks(height(), h);
+    weight()->setFocus();
+    QTest::keyClicks(weight(), w);
+    calculate()->setFocus();
+  }
 };
 
 #endif  // BMI_TESTS_WINDOW_FIXTURE_H

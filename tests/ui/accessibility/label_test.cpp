@@ -11,16 +11,6 @@
 class LabelTest : public QObject, WindowFixture {
   Q_OBJECT
 
- private:
-  // The entries typed in, and the focus on Calculate, as Tab leaves it.
-  void typeEntries(const QString& w, const QString& h) {
-    height()->setFocus();
-    QTest::keyClicks(height(), h);
-    weight()->setFocus();
-    QTest::keyClicks(weight(), w);
-    calculate()->setFocus();
-  }
-
  private slots:
   void init() { showWindow(); }
   void cleanup() { closeWindow(); }

@@ -64,14 +64,6 @@ class StatusAreaTest : public QObject, WindowFixture {
     if (note->state().invisible) return nullptr;
     return note->object();
   }
-  // The entries typed in, and the focus on Calculate, as Tab leaves it.
-  void typeEntries(const QString& w, const QString& h) {
-    height()->setFocus();
-    QTest::keyClicks(height(), h);
-    weight()->setFocus();
-    QTest::keyClicks(weight(), w);
-    calculate()->setFocus();
-  }
 
  private slots:
   void init() { showWindow(); }
