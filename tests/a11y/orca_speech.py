@@ -259,6 +259,22 @@ def main():
             since = expect_said(what or "after " + key, utterance, since)
         return since
 
+    def say_after_one_of(key, alternatives, since, what):
+        """Presses `key` and expects one of `alternatives`, each a list of
+        utterances as say_after takes them: the one whose first utterance
+        Orca says first, whole, and nothing else."""
+        xdotool("key", key)
+        firsts = [words(alternative[0]) for alternative in alternatives]
+        found = log.wait(lambda u: words(u.parts) in firsts, since)
+        if found is None:
+            problems.append(f"{what}: Orca said none of {alternatives!r}; it said:\n"
+                            f"{log.transcript(since)}")
+            return log.mark()
+        first = words(log.between(found, found + 1)[0].parts)
+        for utterance in next(a for a in alternatives if words(a[0]) == first):
+            since = expect_said(what, utterance, since)
+        return since
+
     bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                            env=env, stderr=subprocess.DEVNULL)
     window_manager_log = os.path.join(work, "openbox.log")
@@ -304,14 +320,17 @@ def main():
             arrowed = {"Down": ("Gender.", "Female selected radio button."),
                        "Up": ("Gender.", "Male selected radio button.")}
             selection_deleted = [("70",), ("Text unselected.",)]
-            # The window again as the message box closes, with the focus.
-            window_again = [(window.name,) + button]
+            # The window again as the message box closes, with the focus:
+            # in one utterance when Orca hears of both together; as Orca 43
+            # says it, the frame and then the focus, when the window's
+            # activation reaches it first (once in about fifteen runs).
+            window_again = [[(window.name,) + button], [frame, button]]
         else:
             gender = ("Gender panel.", "Male.", "selected radio button")
             arrowed = {"Down": ("Female.", "selected radio button"),
                        "Up": ("Male.", "selected radio button")}
             selection_deleted = [("Selection deleted.",)]
-            window_again = [frame, button]
+            window_again = [[frame, button]]
 
         # The window manager gives the new window the keyboard: the window
         # is said, then the field that has the focus.
@@ -416,7 +435,7 @@ def main():
         box_mark = mark
         mark = say_after("space", [("alert bmicalc.", "Please, enter weight."),
                                    (f"OK {push_button}.",)], mark, "the message box")
-        mark = say_after("Return", window_again, mark, "the message box closed")
+        mark = say_after_one_of("Return", window_again, mark, "the message box closed")
         wait_for("the message box to close", lambda: all(
             find(w, pyatspi.ROLE_LABEL, "Please, enter weight.") is None for w in app if w))
 
