@@ -23,10 +23,10 @@ void PasteAndCalculate(benchmark::State& state, const QString& pasted, bool expe
   form.show();
   if (!QTest::qWaitForWindowExposed(&form)) state.SkipWithError("no window");
   ModalBoxWatcher boxes;
-  auto* weight = form.findChild<QLineEdit*>(QStringLiteral("Weight"));
-  auto* height = form.findChild<QLineEdit*>(QStringLiteral("Height"));
-  auto* button = form.findChild<QPushButton*>(QStringLiteral("btnCalculate"));
-  auto* bmi = form.findChild<QLabel*>(QStringLiteral("BMI"));
+  auto* weight = form.findChild<QLineEdit*>(QStringLiteral("weightEntry"));
+  auto* height = form.findChild<QLineEdit*>(QStringLiteral("heightEntry"));
+  auto* button = form.findChild<QPushButton*>(QStringLiteral("calculateButton"));
+  auto* bmi = form.findChild<QLabel*>(QStringLiteral("bmiValue"));
   height->setText(QStringLiteral("180"));
   QApplication::clipboard()->setText(pasted);
 

@@ -43,9 +43,9 @@ MainWindow::MainWindow(QWidget* parent)
       openUrl_(DesktopUrlOpener()),
       localeSource_([] { return QLocale::system(); }) {
   ui_->setupUi(this);
-  ui_->btnCalculate->setIcon(ResourceIcon(QStringLiteral("calculate")));
-  ui_->RadioGenderButtons->setId(ui_->RadioGenderMale, 0);
-  ui_->RadioGenderButtons->setId(ui_->RadioGenderFemale, 1);
+  ui_->calculateButton->setIcon(ResourceIcon(QStringLiteral("calculate")));
+  ui_->genderButtons->setId(ui_->maleButton, 0);
+  ui_->genderButtons->setId(ui_->femaleButton, 1);
 
   // A fixed window with a system menu and a minimise button, no maximise.
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -56,13 +56,15 @@ MainWindow::MainWindow(QWidget* parent)
   setWindowTitle(QStringLiteral("Brenvo Body Mass Index calculator :: ") +
                  QString::fromUtf8(bmi::config::MakerSiteAddress));
 
-  ui_->Label9->setText(QString::fromUtf8(bmi::config::MakerContactAddress));
-  ui_->amazonLNK->setText(QStringLiteral("http://") + QString::fromUtf8(bmi::config::RetailerHost));
-  ui_->Label12->setText(ui_->Label12->text().arg(QString::fromUtf8(bmi::config::RetailerName)));
+  ui_->contactLink->setText(QString::fromUtf8(bmi::config::MakerContactAddress));
+  ui_->retailerLink->setText(QStringLiteral("http://") +
+                             QString::fromUtf8(bmi::config::RetailerHost));
+  ui_->referralProgram->setText(
+      ui_->referralProgram->text().arg(QString::fromUtf8(bmi::config::RetailerName)));
 
   applyFonts();
-  for (QWidget* text :
-       std::initializer_list<QWidget*>{ui_->Label5, ui_->Label8, ui_->GroupBox1, ui_->Label9}) {
+  for (QWidget* text : std::initializer_list<QWidget*>{ui_->instructions, ui_->goodHealthWish,
+                                                       ui_->resultsBox, ui_->contactLink}) {
     designColours_.emplace_back(text, text->palette().color(QPalette::WindowText));
   }
   applyColours();
@@ -70,7 +72,7 @@ MainWindow::MainWindow(QWidget* parent)
   placeContactAddress();
 
   auto* typing = new EntryKeyFilter(this);
-  for (QLineEdit* field : {ui_->Height, ui_->Weight}) {
+  for (QLineEdit* field : {ui_->heightEntry, ui_->weightEntry}) {
     typing->watch(field);
     // Only typing is limited; pasted text may be of any length (Qt would
     // otherwise cut it at 32767 characters).
@@ -80,28 +82,28 @@ MainWindow::MainWindow(QWidget* parent)
 
   // Enter presses the Calculate button while it has the focus. It is not
   // a default button, so Enter in the fields stays without effect.
-  ui_->btnCalculate->installEventFilter(this);
+  ui_->calculateButton->installEventFilter(this);
   // Qt makes only the checked button of each radio set a Tab stop; the
   // arrow keys are handled here so that they go round each set in order.
   for (QRadioButton* button :
-       {ui_->Ecm, ui_->Einch, ui_->RadioGenderMale, ui_->RadioGenderFemale}) {
+       {ui_->metricUnits, ui_->imperialUnits, ui_->maleButton, ui_->femaleButton}) {
     button->installEventFilter(this);
   }
 
   // Qt's own code calls these, so nothing they throw may leave them.
-  connect(ui_->btnCalculate, &QPushButton::clicked, this,
+  connect(ui_->calculateButton, &QPushButton::clicked, this,
           [this] { RunReportingErrors([this] { calculate(); }); });
-  connect(ui_->Label9, &ClickLabel::clicked, this,
-          [this] { RunReportingErrors([this] { openEmailLink(ui_->Label9); }); });
-  connect(ui_->amazonLNK, &ClickLabel::clicked, this,
-          [this] { RunReportingErrors([this] { openRetailerLink(ui_->amazonLNK); }); });
-  addLinkShortcut(ui_->Label9, QKeySequence(Qt::ALT | Qt::Key_E),
+  connect(ui_->contactLink, &ClickLabel::clicked, this,
+          [this] { RunReportingErrors([this] { openEmailLink(ui_->contactLink); }); });
+  connect(ui_->retailerLink, &ClickLabel::clicked, this,
+          [this] { RunReportingErrors([this] { openRetailerLink(ui_->retailerLink); }); });
+  addLinkShortcut(ui_->contactLink, QKeySequence(Qt::ALT | Qt::Key_E),
                   tr("Opens a new e-mail message to request a new version."));
-  addLinkShortcut(ui_->amazonLNK, QKeySequence(Qt::ALT | Qt::Key_R),
+  addLinkShortcut(ui_->retailerLink, QKeySequence(Qt::ALT | Qt::Key_R),
                   tr("Opens the retailer's web site in the browser."));
 
   readDecimalSeparator();
-  ui_->Height->setFocus();
+  ui_->heightEntry->setFocus();
 }
 
 MainWindow::~MainWindow() = default;
@@ -136,9 +138,9 @@ void MainWindow::applyFonts() {
   // Designer stores font sizes in whole points only; the sizes are set here
   // in pixels, which is what a fixed pixel layout needs.
   setFont(WindowFont());
-  QFont heading = ui_->Label5->font();
+  QFont heading = ui_->instructions->font();
   heading.setPixelSize(kHeadingFontPixels);
-  ui_->Label5->setFont(heading);
+  ui_->instructions->setFont(heading);
 }
 
 void MainWindow::applyColours() {
@@ -153,10 +155,10 @@ void MainWindow::applyColours() {
     p.setColor(QPalette::WindowText, colour);
     text->setPalette(p);
   };
-  for (QLabel* label : {ui_->Label3, ui_->Label4}) {
+  for (QLabel* label : {ui_->statusCaption, ui_->bmiCaption}) {
     setTextColour(label, system.color(QPalette::WindowText));
   }
-  setTextColour(ui_->amazonLNK, ThemedTextColour(system.color(QPalette::Link), system));
+  setTextColour(ui_->retailerLink, ThemedTextColour(system.color(QPalette::Link), system));
   for (const auto& [text, design] : designColours_) {
     setTextColour(text, ThemedTextColour(design, system));
   }
@@ -168,7 +170,7 @@ void MainWindow::sizeLabelsToText() {
   // Labels take the size of their text, as the design has them; BMI alone
   // keeps its fixed width and cuts a long number off.
   for (QLabel* label : findChildren<QLabel*>()) {
-    if (label == ui_->BMI) continue;
+    if (label == ui_->bmiValue) continue;
     const QSize hint = label->sizeHint();
     label->resize(hint.width(), std::max(label->height(), hint.height()));
   }
@@ -177,19 +179,20 @@ void MainWindow::sizeLabelsToText() {
 void MainWindow::placeContactAddress() {
   // The address keeps its designed place unless it would run past the
   // window's edge; then it moves left, but never onto the text before it.
-  const int overhang = ui_->Label9->geometry().right() + 1 - width();
+  const int overhang = ui_->contactLink->geometry().right() + 1 - width();
   if (overhang <= 0) return;
-  const int leftmost = ui_->Label11->geometry().right() + 1 + kContactGap;
-  ui_->Label9->move(std::max(leftmost, ui_->Label9->x() - overhang), ui_->Label9->y());
+  const int leftmost = ui_->contactRequest->geometry().right() + 1 + kContactGap;
+  ui_->contactLink->move(std::max(leftmost, ui_->contactLink->x() - overhang),
+                         ui_->contactLink->y());
 }
 
 void MainWindow::calculate() {
-  const QByteArray weight = ui_->Weight->text().toUtf8();
-  const QByteArray height = ui_->Height->text().toUtf8();
+  const QByteArray weight = ui_->weightEntry->text().toUtf8();
+  const QByteArray height = ui_->heightEntry->text().toUtf8();
   const bmi::UnitSystem units =
-      ui_->Ecm->isChecked() ? bmi::UnitSystem::Metric : bmi::UnitSystem::Imperial;
+      ui_->metricUnits->isChecked() ? bmi::UnitSystem::Metric : bmi::UnitSystem::Imperial;
   const bmi::Gender gender =
-      ui_->RadioGenderButtons->checkedId() == 0 ? bmi::Gender::Male : bmi::Gender::Female;
+      ui_->genderButtons->checkedId() == 0 ? bmi::Gender::Male : bmi::Gender::Female;
 
   // Throws FloatingPointOverflow before anything is shown.
   const bmi::CalculationOutcome outcome =
@@ -203,10 +206,10 @@ void MainWindow::calculate() {
         if constexpr (std::is_same_v<T, bmi::Message>) {
           ShowMessage(QString::fromStdString(o.text));
         } else if constexpr (std::is_same_v<T, bmi::Result>) {
-          ui_->BMI->setText(QString::fromStdString(o.bmiText));
-          ui_->Wstatus->setText(QString::fromStdString(o.statusText));
-          ui_->Wstatus->adjustSize();
-          Announce(this, CaptionedValues({ui_->BMI, ui_->Wstatus}));
+          ui_->bmiValue->setText(QString::fromStdString(o.bmiText));
+          ui_->statusValue->setText(QString::fromStdString(o.statusText));
+          ui_->statusValue->adjustSize();
+          Announce(this, CaptionedValues({ui_->bmiValue, ui_->statusValue}));
         }
       },
       outcome);
@@ -224,11 +227,11 @@ void MainWindow::openRetailerLink(QObject* sender) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == ui_->btnCalculate && event->type() == QEvent::KeyPress) {
+  if (watched == ui_->calculateButton && event->type() == QEvent::KeyPress) {
     const auto& key = *static_cast<QKeyEvent*>(event);
     if ((key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
         (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
-      if (!key.isAutoRepeat()) ui_->btnCalculate->click();
+      if (!key.isAutoRepeat()) ui_->calculateButton->click();
       return true;
     }
   }
@@ -245,8 +248,8 @@ bool MainWindow::moveWithinRadioSet(QRadioButton* from, int key) {
   if (key == Qt::Key_Down || key == Qt::Key_Right) step = 1;
   if (step == 0) return false;
   // Each set in its order on screen.
-  for (const auto& set : {std::array{ui_->Ecm, ui_->Einch},
-                          std::array{ui_->RadioGenderMale, ui_->RadioGenderFemale}}) {
+  for (const auto& set : {std::array{ui_->metricUnits, ui_->imperialUnits},
+                          std::array{ui_->maleButton, ui_->femaleButton}}) {
     const auto at = std::find(set.begin(), set.end(), from);
     if (at == set.end()) continue;
     const auto size = static_cast<std::ptrdiff_t>(set.size());

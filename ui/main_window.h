@@ -24,8 +24,8 @@ namespace bmi::ui {
 
 class ClickLabel;
 
-// The controls are the form's, under the names it gives them (Height,
-// Weight, BMI, Wstatus, Label9, ...); tests find them by object name.
+// The controls are the form's, named for what they are (heightEntry,
+// bmiValue, statusValue, contactLink, ...); tests find them by object name.
 class MainWindow : public QWidget {
   Q_OBJECT
 

@@ -40,11 +40,11 @@ class WindowFixture {
     QVERIFY2(stray.isEmpty(), qPrintable(stray.isEmpty() ? QString() : stray.front().text));
   }
 
-  QLineEdit* height() const { return FindChild<QLineEdit>(form_, "Height"); }
-  QLineEdit* weight() const { return FindChild<QLineEdit>(form_, "Weight"); }
-  QLabel* bmiLabel() const { return FindChild<QLabel>(form_, "BMI"); }
-  QLabel* status() const { return FindChild<QLabel>(form_, "Wstatus"); }
-  QPushButton* calculate() const { return FindChild<QPushButton>(form_, "btnCalculate"); }
+  QLineEdit* height() const { return FindChild<QLineEdit>(form_, "heightEntry"); }
+  QLineEdit* weight() const { return FindChild<QLineEdit>(form_, "weightEntry"); }
+  QLabel* bmiLabel() const { return FindChild<QLabel>(form_, "bmiValue"); }
+  QLabel* status() const { return FindChild<QLabel>(form_, "statusValue"); }
+  QPushButton* calculate() const { return FindChild<QPushButton>(form_, "calculateButton"); }
 
   // A field holding text, focused, with the given selection (or, for
   // length 0, the caret at start).

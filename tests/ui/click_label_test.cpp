@@ -16,7 +16,7 @@ class ClickLabelTest : public QObject, WindowFixture {
   // A double-click opens a link once; two separate clicks open it twice.
   // The clicks go through the window, where Qt tells the two apart.
   void aDoubleClickOpensALinkOnce() {
-    for (const char* name : {"Label9", "amazonLNK"}) {
+    for (const char* name : {"contactLink", "retailerLink"}) {
       auto* link = FindChild<QLabel>(form_, name);
       const QPoint at = link->mapTo(form_.get(), link->rect().center());
       opened_.clear();
@@ -31,8 +31,8 @@ class ClickLabelTest : public QObject, WindowFixture {
 
   void onlyTheTwoLinksReactToClicks() {
     for (QLabel* label : form_->findChildren<QLabel*>()) {
-      const bool link = label->objectName() == QLatin1String("Label9") ||
-                        label->objectName() == QLatin1String("amazonLNK");
+      const bool link = label->objectName() == QLatin1String("contactLink") ||
+                        label->objectName() == QLatin1String("retailerLink");
       QCOMPARE(label->cursor().shape() == Qt::PointingHandCursor, link);
       if (!link && label->isVisible() && !label->text().isEmpty()) {
         QTest::mouseClick(label, Qt::LeftButton);
@@ -40,7 +40,7 @@ class ClickLabelTest : public QObject, WindowFixture {
     }
     QVERIFY(opened_.isEmpty());
     // A press on the link that is let go elsewhere is no click.
-    auto* link = FindChild<QLabel>(form_, "amazonLNK");
+    auto* link = FindChild<QLabel>(form_, "retailerLink");
     QTest::mousePress(link, Qt::LeftButton);
     QTest::mouseRelease(link, Qt::LeftButton, {}, QPoint(-5, -5));
     QVERIFY(opened_.isEmpty());

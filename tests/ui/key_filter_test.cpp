@@ -136,48 +136,48 @@ class KeyFilterTest : public QObject, WindowFixture {
     const int meta = Qt::MetaModifier;
     const int altGr = Qt::GroupSwitchModifier;
     // clang-format off
-    QTest::newRow("fifth character accepted") << "Height" << "1234" << 4 << 0 << int(Qt::Key_5) << none << "5" << "12345";
-    QTest::newRow("sixth character refused") << "Height" << "12345" << 5 << 0 << int(Qt::Key_6) << none << "6" << "12345";
-    QTest::newRow("limit counts the whole text") << "Weight" << "12345" << 0 << 0 << int(Qt::Key_1) << none << "1" << "12345";
-    QTest::newRow("backspace at the limit") << "Height" << "12345" << 5 << 0 << int(Qt::Key_Backspace) << none << "" << "1234";
-    QTest::newRow("selection typed over") << "Weight" << "12345" << 0 << 5 << int(Qt::Key_7) << none << "7" << "7";
-    QTest::newRow("letter over a selection") << "Weight" << "123" << 1 << 1 << int(Qt::Key_A) << none << "a" << "1a3";
-    QTest::newRow("letter refused") << "Weight" << "12" << 2 << 0 << int(Qt::Key_A) << none << "a" << "12";
-    QTest::newRow("minus refused") << "Height" << "" << 0 << 0 << int(Qt::Key_Minus) << none << "-" << "";
-    QTest::newRow("plus refused") << "Height" << "" << 0 << 0 << int(Qt::Key_Plus) << none << "+" << "";
-    QTest::newRow("space refused") << "Height" << "" << 0 << 0 << int(Qt::Key_Space) << none << " " << "";
-    QTest::newRow("exponent refused") << "Height" << "1" << 1 << 0 << int(Qt::Key_E) << none << "e" << "1";
-    QTest::newRow("comma accepted") << "Height" << "1" << 1 << 0 << int(Qt::Key_Comma) << none << "," << "1,";
-    QTest::newRow("point accepted") << "Height" << "1" << 1 << 0 << int(Qt::Key_Period) << none << "." << "1.";
-    QTest::newRow("second point passes the filter") << "Height" << "1.2" << 3 << 0 << int(Qt::Key_Period) << none << "." << "1.2.";
-    QTest::newRow("non-ASCII refused") << "Weight" << "7" << 1 << 0 << int(Qt::Key_Eacute) << none << QString(QChar(0xe9)) << "7";
-    QTest::newRow("non-ASCII over a selection") << "Weight" << "7" << 0 << 1 << int(Qt::Key_Eacute) << none << QString(QChar(0xe9)) << QString(QChar(0xe9));
-    QTest::newRow("paste refused without selection") << "Weight" << "7" << 1 << 0 << int(Qt::Key_V) << ctrl << "" << "7";
-    QTest::newRow("paste over a selection") << "Weight" << "7" << 0 << 1 << int(Qt::Key_V) << ctrl << "" << "clip board 1e9";
-    QTest::newRow("cut refused without selection") << "Weight" << "75" << 1 << 0 << int(Qt::Key_X) << ctrl << "" << "75";
-    QTest::newRow("cut with a selection") << "Weight" << "75" << 1 << 1 << int(Qt::Key_X) << ctrl << "" << "7";
-    QTest::newRow("escape refused") << "Weight" << "75" << 2 << 0 << int(Qt::Key_Escape) << none << "" << "75";
-    QTest::newRow("arrow keys are not characters") << "Height" << "12345" << 5 << 0 << int(Qt::Key_Left) << none << "" << "12345";
-    QTest::newRow("delete is not a character") << "Height" << "12345" << 0 << 0 << int(Qt::Key_Delete) << none << "" << "2345";
-    QTest::newRow("delete with the text X11 gives it") << "Height" << "12345" << 0 << 0 << int(Qt::Key_Delete) << none << "\x7f" << "2345";
-    QTest::newRow("ctrl+backspace refused") << "Height" << "175.5" << 5 << 0 << int(Qt::Key_Backspace) << ctrl << "" << "175.5";
+    QTest::newRow("fifth character accepted") << "heightEntry" << "1234" << 4 << 0 << int(Qt::Key_5) << none << "5" << "12345";
+    QTest::newRow("sixth character refused") << "heightEntry" << "12345" << 5 << 0 << int(Qt::Key_6) << none << "6" << "12345";
+    QTest::newRow("limit counts the whole text") << "weightEntry" << "12345" << 0 << 0 << int(Qt::Key_1) << none << "1" << "12345";
+    QTest::newRow("backspace at the limit") << "heightEntry" << "12345" << 5 << 0 << int(Qt::Key_Backspace) << none << "" << "1234";
+    QTest::newRow("selection typed over") << "weightEntry" << "12345" << 0 << 5 << int(Qt::Key_7) << none << "7" << "7";
+    QTest::newRow("letter over a selection") << "weightEntry" << "123" << 1 << 1 << int(Qt::Key_A) << none << "a" << "1a3";
+    QTest::newRow("letter refused") << "weightEntry" << "12" << 2 << 0 << int(Qt::Key_A) << none << "a" << "12";
+    QTest::newRow("minus refused") << "heightEntry" << "" << 0 << 0 << int(Qt::Key_Minus) << none << "-" << "";
+    QTest::newRow("plus refused") << "heightEntry" << "" << 0 << 0 << int(Qt::Key_Plus) << none << "+" << "";
+    QTest::newRow("space refused") << "heightEntry" << "" << 0 << 0 << int(Qt::Key_Space) << none << " " << "";
+    QTest::newRow("exponent refused") << "heightEntry" << "1" << 1 << 0 << int(Qt::Key_E) << none << "e" << "1";
+    QTest::newRow("comma accepted") << "heightEntry" << "1" << 1 << 0 << int(Qt::Key_Comma) << none << "," << "1,";
+    QTest::newRow("point accepted") << "heightEntry" << "1" << 1 << 0 << int(Qt::Key_Period) << none << "." << "1.";
+    QTest::newRow("second point passes the filter") << "heightEntry" << "1.2" << 3 << 0 << int(Qt::Key_Period) << none << "." << "1.2.";
+    QTest::newRow("non-ASCII refused") << "weightEntry" << "7" << 1 << 0 << int(Qt::Key_Eacute) << none << QString(QChar(0xe9)) << "7";
+    QTest::newRow("non-ASCII over a selection") << "weightEntry" << "7" << 0 << 1 << int(Qt::Key_Eacute) << none << QString(QChar(0xe9)) << QString(QChar(0xe9));
+    QTest::newRow("paste refused without selection") << "weightEntry" << "7" << 1 << 0 << int(Qt::Key_V) << ctrl << "" << "7";
+    QTest::newRow("paste over a selection") << "weightEntry" << "7" << 0 << 1 << int(Qt::Key_V) << ctrl << "" << "clip board 1e9";
+    QTest::newRow("cut refused without selection") << "weightEntry" << "75" << 1 << 0 << int(Qt::Key_X) << ctrl << "" << "75";
+    QTest::newRow("cut with a selection") << "weightEntry" << "75" << 1 << 1 << int(Qt::Key_X) << ctrl << "" << "7";
+    QTest::newRow("escape refused") << "weightEntry" << "75" << 2 << 0 << int(Qt::Key_Escape) << none << "" << "75";
+    QTest::newRow("arrow keys are not characters") << "heightEntry" << "12345" << 5 << 0 << int(Qt::Key_Left) << none << "" << "12345";
+    QTest::newRow("delete is not a character") << "heightEntry" << "12345" << 0 << 0 << int(Qt::Key_Delete) << none << "" << "2345";
+    QTest::newRow("delete with the text X11 gives it") << "heightEntry" << "12345" << 0 << 0 << int(Qt::Key_Delete) << none << "\x7f" << "2345";
+    QTest::newRow("ctrl+backspace refused") << "heightEntry" << "175.5" << 5 << 0 << int(Qt::Key_Backspace) << ctrl << "" << "175.5";
     // Alt and Meta combinations are commands: they type nothing, whatever
     // text the keyboard gives them. Alt+E and Alt+R belong to the links.
-    QTest::newRow("alt+letter") << "Height" << "" << 0 << 0 << int(Qt::Key_A) << alt << "a" << "";
-    QTest::newRow("alt+space") << "Height" << "" << 0 << 0 << int(Qt::Key_Space) << alt << " " << "";
-    QTest::newRow("alt+minus") << "Height" << "" << 0 << 0 << int(Qt::Key_Minus) << alt << "-" << "";
-    QTest::newRow("alt+plus") << "Height" << "" << 0 << 0 << int(Qt::Key_Plus) << alt << "+" << "";
-    QTest::newRow("alt+digit") << "Weight" << "12" << 2 << 0 << int(Qt::Key_6) << alt << "6" << "12";
-    QTest::newRow("alt+digit on a full field") << "Weight" << "12345" << 5 << 0 << int(Qt::Key_6) << alt << "6" << "12345";
-    QTest::newRow("alt+point on a full field") << "Weight" << "12345" << 5 << 0 << int(Qt::Key_Period) << alt << "." << "12345";
-    QTest::newRow("alt+digit over a selection") << "Weight" << "12345" << 0 << 5 << int(Qt::Key_7) << alt << "7" << "12345";
-    QTest::newRow("meta+letter") << "Height" << "" << 0 << 0 << int(Qt::Key_X) << meta << "x" << "";
-    QTest::newRow("meta+digit on a full field") << "Height" << "12345" << 5 << 0 << int(Qt::Key_9) << meta << "9" << "12345";
-    QTest::newRow("ctrl+alt+letter") << "Height" << "1" << 1 << 0 << int(Qt::Key_A) << int(Qt::ControlModifier | Qt::AltModifier) << "a" << "1";
+    QTest::newRow("alt+letter") << "heightEntry" << "" << 0 << 0 << int(Qt::Key_A) << alt << "a" << "";
+    QTest::newRow("alt+space") << "heightEntry" << "" << 0 << 0 << int(Qt::Key_Space) << alt << " " << "";
+    QTest::newRow("alt+minus") << "heightEntry" << "" << 0 << 0 << int(Qt::Key_Minus) << alt << "-" << "";
+    QTest::newRow("alt+plus") << "heightEntry" << "" << 0 << 0 << int(Qt::Key_Plus) << alt << "+" << "";
+    QTest::newRow("alt+digit") << "weightEntry" << "12" << 2 << 0 << int(Qt::Key_6) << alt << "6" << "12";
+    QTest::newRow("alt+digit on a full field") << "weightEntry" << "12345" << 5 << 0 << int(Qt::Key_6) << alt << "6" << "12345";
+    QTest::newRow("alt+point on a full field") << "weightEntry" << "12345" << 5 << 0 << int(Qt::Key_Period) << alt << "." << "12345";
+    QTest::newRow("alt+digit over a selection") << "weightEntry" << "12345" << 0 << 5 << int(Qt::Key_7) << alt << "7" << "12345";
+    QTest::newRow("meta+letter") << "heightEntry" << "" << 0 << 0 << int(Qt::Key_X) << meta << "x" << "";
+    QTest::newRow("meta+digit on a full field") << "heightEntry" << "12345" << 5 << 0 << int(Qt::Key_9) << meta << "9" << "12345";
+    QTest::newRow("ctrl+alt+letter") << "heightEntry" << "1" << 1 << 0 << int(Qt::Key_A) << int(Qt::ControlModifier | Qt::AltModifier) << "a" << "1";
     // AltGr (the third level of the keyboard) types characters like any key.
-    QTest::newRow("altgr at sign refused") << "Height" << "1" << 1 << 0 << int(Qt::Key_At) << altGr << "@" << "1";
-    QTest::newRow("altgr at sign over a selection") << "Height" << "1" << 0 << 1 << int(Qt::Key_At) << altGr << "@" << "@";
-    QTest::newRow("altgr superscript refused") << "Height" << "1" << 1 << 0 << int(Qt::Key_twosuperior) << altGr << QString(QChar(0xb2)) << "1";
+    QTest::newRow("altgr at sign refused") << "heightEntry" << "1" << 1 << 0 << int(Qt::Key_At) << altGr << "@" << "1";
+    QTest::newRow("altgr at sign over a selection") << "heightEntry" << "1" << 0 << 1 << int(Qt::Key_At) << altGr << "@" << "@";
+    QTest::newRow("altgr superscript refused") << "heightEntry" << "1" << 1 << 0 << int(Qt::Key_twosuperior) << altGr << QString(QChar(0xb2)) << "1";
     // clang-format on
   }
 
@@ -192,7 +192,8 @@ class KeyFilterTest : public QObject, WindowFixture {
     QFETCH(QString, expected);
     QApplication::clipboard()->setText(QStringLiteral("clip board 1e9"));
     // The other field's content must not matter.
-    FindChild<QLineEdit>(form_, fieldName == QLatin1String("Height") ? "Weight" : "Height")
+    FindChild<QLineEdit>(form_,
+                         fieldName == QLatin1String("heightEntry") ? "weightEntry" : "heightEntry")
         ->setText(QStringLiteral("1"));
     QLineEdit* field = prepareField(fieldName, initial, selectionStart, selectionLength);
     const auto mods = Qt::KeyboardModifiers(modifiers);
@@ -228,7 +229,7 @@ class KeyFilterTest : public QObject, WindowFixture {
     QFETCH(QString, expected);
     // The caret at the end, or the first selectionLength characters selected.
     const int start = selectionLength > 0 ? 0 : int(initial.size());
-    QLineEdit* field = prepareField(QStringLiteral("Height"), initial, start, selectionLength);
+    QLineEdit* field = prepareField(QStringLiteral("heightEntry"), initial, start, selectionLength);
     QInputMethodEvent event;
     event.setCommitString(commit);
     QCoreApplication::sendEvent(field, &event);

@@ -102,7 +102,7 @@ class LinksDesktopOpenerTest : public QObject {
              : bmi::ui::ReferralUrl(QString::fromUtf8(bmi::config::RetailerHost),
                                     QString::fromUtf8(bmi::config::AssociateTag));
     if (mail) {
-      QTest::mouseClick(FindChild<QLabel>(form_, "Label9"), Qt::LeftButton);
+      QTest::mouseClick(FindChild<QLabel>(form_, "contactLink"), Qt::LeftButton);
     } else {
       QTest::keyClick(form_.get(), Qt::Key_R, Qt::AltModifier);
     }

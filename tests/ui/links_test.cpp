@@ -17,9 +17,9 @@ class LinksTest : public QObject, WindowFixture {
   void cleanup() { closeWindow(); }
 
   void linksHandTheirUrlsToTheOpener() {
-    QTest::mouseClick(FindChild<QLabel>(form_, "Label9"), Qt::LeftButton);
-    QTest::mouseClick(FindChild<QLabel>(form_, "amazonLNK"), Qt::LeftButton);
-    QTest::mouseClick(FindChild<QLabel>(form_, "amazonLNK"), Qt::LeftButton);
+    QTest::mouseClick(FindChild<QLabel>(form_, "contactLink"), Qt::LeftButton);
+    QTest::mouseClick(FindChild<QLabel>(form_, "retailerLink"), Qt::LeftButton);
+    QTest::mouseClick(FindChild<QLabel>(form_, "retailerLink"), Qt::LeftButton);
     QCOMPARE(opened_.size(), 3);
 
     const QUrl mail = opened_[0];

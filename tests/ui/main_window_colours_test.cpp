@@ -216,12 +216,12 @@ class MainWindowColoursTest : public QObject {
     form_ = std::make_unique<bmi::ui::MainWindow>();
     form_->show();
     QVERIFY(QTest::qWaitForWindowExposed(form_.get()));
-    for (auto [name, text] : {std::pair{"Height", "175"}, std::pair{"Weight", "50"}}) {
+    for (auto [name, text] : {std::pair{"heightEntry", "175"}, std::pair{"weightEntry", "50"}}) {
       FindChild<QLineEdit>(form_, name)->setFocus();
       QTest::keyClicks(FindChild<QLineEdit>(form_, name), QString::fromLatin1(text));
     }
-    QTest::mouseClick(FindChild<QPushButton>(form_, "btnCalculate"), Qt::LeftButton);
-    QCOMPARE(FindChild<QLabel>(form_, "Wstatus")->text(), QStringLiteral("Underweight"));
+    QTest::mouseClick(FindChild<QPushButton>(form_, "calculateButton"), Qt::LeftButton);
+    QCOMPARE(FindChild<QLabel>(form_, "statusValue")->text(), QStringLiteral("Underweight"));
   }
 
  private slots:
@@ -277,12 +277,12 @@ class MainWindowColoursTest : public QObject {
 
     // Green stays green (the design's 120 degrees), the links stay blue.
     const QImage shot = form_->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    for (const char* green : {"Label5", "Label8", "BMI", "Wstatus"}) {
+    for (const char* green : {"instructions", "goodHealthWish", "bmiValue", "statusValue"}) {
       const double hue = Hue(inkOf(shot, green));
       QVERIFY2(std::abs(hue - 120.0) <= 15.0,
                qPrintable(QStringLiteral("%1 hue %2").arg(QLatin1String(green)).arg(hue)));
     }
-    for (const char* link : {"Label9", "amazonLNK"}) {
+    for (const char* link : {"contactLink", "retailerLink"}) {
       const double hue = Hue(inkOf(shot, link));
       QVERIFY2(hue >= 200.0 && hue <= 245.0,
                qPrintable(QStringLiteral("%1 hue %2").arg(QLatin1String(link)).arg(hue)));
@@ -296,16 +296,16 @@ class MainWindowColoursTest : public QObject {
     const QPalette palette = QApplication::palette();
     const QColor green(0x00, 0x80, 0x00);
     const std::initializer_list<std::pair<const char*, QColor>> expected = {
-        {"Label5", green},
-        {"Label8", green},
-        {"GroupBox1", green},
-        {"BMI", green},
-        {"Wstatus", green},
-        {"Label9", QColor(0x00, 0x00, 0xff)},
-        {"amazonLNK", palette.color(QPalette::Link)},
-        {"Label3", palette.color(QPalette::WindowText)},
-        {"Label4", palette.color(QPalette::WindowText)},
-        {"Label6", palette.color(QPalette::WindowText)}};
+        {"instructions", green},
+        {"goodHealthWish", green},
+        {"resultsBox", green},
+        {"bmiValue", green},
+        {"statusValue", green},
+        {"contactLink", QColor(0x00, 0x00, 0xff)},
+        {"retailerLink", palette.color(QPalette::Link)},
+        {"statusCaption", palette.color(QPalette::WindowText)},
+        {"bmiCaption", palette.color(QPalette::WindowText)},
+        {"referralOffer", palette.color(QPalette::WindowText)}};
     for (const auto& [name, colour] : expected) {
       QCOMPARE(FindChild<QWidget>(form_, name)->palette().color(QPalette::WindowText), colour);
       const QColor ink = inkOf(shot, name);

@@ -96,7 +96,9 @@ class StressTest : public QObject {
 
   QString where() const { return QStringLiteral("seed %1, event %2").arg(seed_).arg(event_); }
 
-  QLineEdit* someField() { return FindChild<QLineEdit>(form_, chance(50) ? "Height" : "Weight"); }
+  QLineEdit* someField() {
+    return FindChild<QLineEdit>(form_, chance(50) ? "heightEntry" : "weightEntry");
+  }
 
   // Text nobody could type: empty, huge, control and non-ASCII characters,
   // exponents in and far out of range, numbers with either separator.
@@ -219,22 +221,22 @@ class StressTest : public QObject {
   }
 
   void choose() {
-    const char* names[] = {"Ecm", "Einch", "RadioGenderMale", "RadioGenderFemale"};
+    const char* names[] = {"metricUnits", "imperialUnits", "maleButton", "femaleButton"};
     QTest::mouseClick(FindChild<QRadioButton>(form_, names[pick(4)]), Qt::LeftButton);
-    QVERIFY(FindChild<QRadioButton>(form_, "Ecm")->isChecked() !=
-            FindChild<QRadioButton>(form_, "Einch")->isChecked());
-    QVERIFY(FindChild<QRadioButton>(form_, "RadioGenderMale")->isChecked() !=
-            FindChild<QRadioButton>(form_, "RadioGenderFemale")->isChecked());
+    QVERIFY(FindChild<QRadioButton>(form_, "metricUnits")->isChecked() !=
+            FindChild<QRadioButton>(form_, "imperialUnits")->isChecked());
+    QVERIFY(FindChild<QRadioButton>(form_, "maleButton")->isChecked() !=
+            FindChild<QRadioButton>(form_, "femaleButton")->isChecked());
     ++counts_[QStringLiteral("choices")];
   }
 
   void calculate() {
-    const QByteArray weight = FindChild<QLineEdit>(form_, "Weight")->text().toUtf8();
-    const QByteArray height = FindChild<QLineEdit>(form_, "Height")->text().toUtf8();
-    const auto units = FindChild<QRadioButton>(form_, "Ecm")->isChecked()
+    const QByteArray weight = FindChild<QLineEdit>(form_, "weightEntry")->text().toUtf8();
+    const QByteArray height = FindChild<QLineEdit>(form_, "heightEntry")->text().toUtf8();
+    const auto units = FindChild<QRadioButton>(form_, "metricUnits")->isChecked()
                            ? bmi::UnitSystem::Metric
                            : bmi::UnitSystem::Imperial;
-    const auto gender = FindChild<QRadioButton>(form_, "RadioGenderMale")->isChecked()
+    const auto gender = FindChild<QRadioButton>(form_, "maleButton")->isChecked()
                             ? bmi::Gender::Male
                             : bmi::Gender::Female;
     std::optional<bmi::CalculationOutcome> expected;
@@ -244,7 +246,7 @@ class StressTest : public QObject {
     } catch (const bmi::FloatingPointOverflow&) {
     }
 
-    QTest::mouseClick(FindChild<QPushButton>(form_, "btnCalculate"), Qt::LeftButton);
+    QTest::mouseClick(FindChild<QPushButton>(form_, "calculateButton"), Qt::LeftButton);
     ++counts_[QStringLiteral("Calculate clicks")];
     const QList<SeenBox> seen = boxes_->take();
     // A closed message box hands the activation back, as a window manager
@@ -267,8 +269,8 @@ class StressTest : public QObject {
       QVERIFY2(seen.isEmpty(), qPrintable(where()));
       ++counts_[QStringLiteral("no results")];
     }
-    QCOMPARE(FindChild<QLabel>(form_, "BMI")->text(), shownBmi_);
-    QCOMPARE(FindChild<QLabel>(form_, "Wstatus")->text(), shownStatus_);
+    QCOMPARE(FindChild<QLabel>(form_, "bmiValue")->text(), shownBmi_);
+    QCOMPARE(FindChild<QLabel>(form_, "statusValue")->text(), shownStatus_);
   }
 
  private slots:

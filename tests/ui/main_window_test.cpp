@@ -34,17 +34,17 @@ class MainWindowTest : public QObject, WindowFixture {
     QCOMPARE(QApplication::focusWidget(), height());
     QVERIFY(height()->text().isEmpty());
     QVERIFY(weight()->text().isEmpty());
-    QVERIFY(FindChild<QRadioButton>(form_, "Ecm")->isChecked());
-    QVERIFY(!FindChild<QRadioButton>(form_, "Einch")->isChecked());
-    QVERIFY(FindChild<QRadioButton>(form_, "RadioGenderMale")->isChecked());
-    QVERIFY(!FindChild<QRadioButton>(form_, "RadioGenderFemale")->isChecked());
+    QVERIFY(FindChild<QRadioButton>(form_, "metricUnits")->isChecked());
+    QVERIFY(!FindChild<QRadioButton>(form_, "imperialUnits")->isChecked());
+    QVERIFY(FindChild<QRadioButton>(form_, "maleButton")->isChecked());
+    QVERIFY(!FindChild<QRadioButton>(form_, "femaleButton")->isChecked());
     QVERIFY(bmiLabel()->text().isEmpty());
     QVERIFY(status()->text().isEmpty());
-    QCOMPARE(FindChild<QLabel>(form_, "Label9")->text(),
+    QCOMPARE(FindChild<QLabel>(form_, "contactLink")->text(),
              QString::fromUtf8(bmi::config::MakerContactAddress));
-    QCOMPARE(FindChild<QLabel>(form_, "amazonLNK")->text(),
+    QCOMPARE(FindChild<QLabel>(form_, "retailerLink")->text(),
              QStringLiteral("http://") + QString::fromUtf8(bmi::config::RetailerHost));
-    QCOMPARE(FindChild<QLabel>(form_, "Label12")->text(),
+    QCOMPARE(FindChild<QLabel>(form_, "referralProgram")->text(),
              QStringLiteral("a portion of the cost through the ") +
                  QString::fromUtf8(bmi::config::RetailerName) +
                  QStringLiteral(" associates program."));
@@ -110,10 +110,10 @@ class MainWindowTest : public QObject, WindowFixture {
     QFETCH(QString, bmiText);
     QFETCH(QString, statusText);
     // Choices are made with the mouse, as a person would.
-    QTest::mouseClick(FindChild<QRadioButton>(form_, imperial ? "Einch" : "Ecm"), Qt::LeftButton);
-    QTest::mouseClick(
-        FindChild<QRadioButton>(form_, female ? "RadioGenderFemale" : "RadioGenderMale"),
-        Qt::LeftButton);
+    QTest::mouseClick(FindChild<QRadioButton>(form_, imperial ? "imperialUnits" : "metricUnits"),
+                      Qt::LeftButton);
+    QTest::mouseClick(FindChild<QRadioButton>(form_, female ? "femaleButton" : "maleButton"),
+                      Qt::LeftButton);
     showResult(weightText, heightText);
     QCOMPARE(bmiLabel()->text(), bmiText);
     QCOMPARE(status()->text(), statusText);
@@ -149,14 +149,14 @@ class MainWindowTest : public QObject, WindowFixture {
 
   void changingChoicesKeepsTheShownResult() {
     showResult(QStringLiteral("85"), QStringLiteral("180"));
-    QTest::mouseClick(FindChild<QRadioButton>(form_, "RadioGenderFemale"), Qt::LeftButton);
-    QTest::mouseClick(FindChild<QRadioButton>(form_, "Einch"), Qt::LeftButton);
+    QTest::mouseClick(FindChild<QRadioButton>(form_, "femaleButton"), Qt::LeftButton);
+    QTest::mouseClick(FindChild<QRadioButton>(form_, "imperialUnits"), Qt::LeftButton);
     QCOMPARE(status()->text(), QStringLiteral("Normal"));
-    QVERIFY(!FindChild<QRadioButton>(form_, "Ecm")->isChecked());
-    QVERIFY(FindChild<QRadioButton>(form_, "RadioGenderFemale")->isChecked());
-    QTest::mouseClick(FindChild<QRadioButton>(form_, "Ecm"), Qt::LeftButton);
-    QVERIFY(!FindChild<QRadioButton>(form_, "Einch")->isChecked());
-    QVERIFY(FindChild<QRadioButton>(form_, "RadioGenderFemale")->isChecked());
+    QVERIFY(!FindChild<QRadioButton>(form_, "metricUnits")->isChecked());
+    QVERIFY(FindChild<QRadioButton>(form_, "femaleButton")->isChecked());
+    QTest::mouseClick(FindChild<QRadioButton>(form_, "metricUnits"), Qt::LeftButton);
+    QVERIFY(!FindChild<QRadioButton>(form_, "imperialUnits")->isChecked());
+    QVERIFY(FindChild<QRadioButton>(form_, "femaleButton")->isChecked());
     clickCalculate();
     QCOMPARE(status()->text(), QStringLiteral("Overweight"));
   }
@@ -164,32 +164,34 @@ class MainWindowTest : public QObject, WindowFixture {
   // The design's type: its colours are main_window_colours_test's to check, from
   // the pixels drawn.
   void fontsFollowTheDesign() {
-    for (const char* bold : {"Label5", "Label3", "Label4", "BMI", "Wstatus", "GroupBox1"}) {
+    for (const char* bold :
+         {"instructions", "statusCaption", "bmiCaption", "bmiValue", "statusValue", "resultsBox"}) {
       QVERIFY2(FindChild<QWidget>(form_, bold)->font().bold(), bold);
     }
-    for (const char* underlined : {"Label9", "amazonLNK"}) {
+    for (const char* underlined : {"contactLink", "retailerLink"}) {
       QVERIFY2(FindChild<QWidget>(form_, underlined)->font().underline(), underlined);
     }
-    QCOMPARE(FindChild<QWidget>(form_, "Label5")->font().pixelSize(), 12);
-    QCOMPARE(FindChild<QWidget>(form_, "Label6")->font().pixelSize(), 10);
+    QCOMPARE(FindChild<QWidget>(form_, "instructions")->font().pixelSize(), 12);
+    QCOMPARE(FindChild<QWidget>(form_, "referralOffer")->font().pixelSize(), 10);
   }
 
   void tabCycle_data() {
     QTest::addColumn<bool>("otherChoices");
     QTest::addColumn<QStringList>("forward");
     QTest::newRow("as started") << false
-                                << QStringList{"Weight", "RadioGenderMale", "btnCalculate", "Ecm",
-                                               "Height"};
-    QTest::newRow("female, inches")
-        << true << QStringList{"Weight", "RadioGenderFemale", "btnCalculate", "Einch", "Height"};
+                                << QStringList{"weightEntry", "maleButton", "calculateButton",
+                                               "metricUnits", "heightEntry"};
+    QTest::newRow("female, inches") << true
+                                    << QStringList{"weightEntry", "femaleButton", "calculateButton",
+                                                   "imperialUnits", "heightEntry"};
   }
 
   void tabCycle() {
     QFETCH(bool, otherChoices);
     QFETCH(QStringList, forward);
     if (otherChoices) {
-      QTest::mouseClick(FindChild<QRadioButton>(form_, "Einch"), Qt::LeftButton);
-      QTest::mouseClick(FindChild<QRadioButton>(form_, "RadioGenderFemale"), Qt::LeftButton);
+      QTest::mouseClick(FindChild<QRadioButton>(form_, "imperialUnits"), Qt::LeftButton);
+      QTest::mouseClick(FindChild<QRadioButton>(form_, "femaleButton"), Qt::LeftButton);
     }
     height()->setFocus();
     QStringList seen;
@@ -232,17 +234,17 @@ class MainWindowTest : public QObject, WindowFixture {
     const int keypad = Qt::KeypadModifier;
     const int none = Qt::NoModifier;
     // clang-format off
-    QTest::newRow("space on the button") << "btnCalculate" << int(Qt::Key_Space) << none << false << true;
-    QTest::newRow("return on the button") << "btnCalculate" << int(Qt::Key_Return) << none << false << true;
-    QTest::newRow("keypad enter on the button") << "btnCalculate" << int(Qt::Key_Enter) << keypad << false << true;
-    QTest::newRow("return in height") << "Height" << int(Qt::Key_Return) << none << false << false;
-    QTest::newRow("enter in height") << "Height" << int(Qt::Key_Enter) << none << false << false;
-    QTest::newRow("return over the text of height") << "Height" << int(Qt::Key_Return) << none << true << false;
-    QTest::newRow("return in weight") << "Weight" << int(Qt::Key_Return) << none << false << false;
-    QTest::newRow("enter in weight") << "Weight" << int(Qt::Key_Enter) << none << false << false;
-    QTest::newRow("keypad enter in weight") << "Weight" << int(Qt::Key_Enter) << keypad << false << false;
-    QTest::newRow("return over the text of weight") << "Weight" << int(Qt::Key_Return) << none << true << false;
-    QTest::newRow("return on a gender button") << "RadioGenderMale" << int(Qt::Key_Return) << none << false << false;
+    QTest::newRow("space on the button") << "calculateButton" << int(Qt::Key_Space) << none << false << true;
+    QTest::newRow("return on the button") << "calculateButton" << int(Qt::Key_Return) << none << false << true;
+    QTest::newRow("keypad enter on the button") << "calculateButton" << int(Qt::Key_Enter) << keypad << false << true;
+    QTest::newRow("return in height") << "heightEntry" << int(Qt::Key_Return) << none << false << false;
+    QTest::newRow("enter in height") << "heightEntry" << int(Qt::Key_Enter) << none << false << false;
+    QTest::newRow("return over the text of height") << "heightEntry" << int(Qt::Key_Return) << none << true << false;
+    QTest::newRow("return in weight") << "weightEntry" << int(Qt::Key_Return) << none << false << false;
+    QTest::newRow("enter in weight") << "weightEntry" << int(Qt::Key_Enter) << none << false << false;
+    QTest::newRow("keypad enter in weight") << "weightEntry" << int(Qt::Key_Enter) << keypad << false << false;
+    QTest::newRow("return over the text of weight") << "weightEntry" << int(Qt::Key_Return) << none << true << false;
+    QTest::newRow("return on a gender button") << "maleButton" << int(Qt::Key_Return) << none << false << false;
     // clang-format on
   }
 
@@ -307,7 +309,7 @@ class MainWindowTest : public QObject, WindowFixture {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("to");
     const QList<std::pair<const char*, QStringList>> sets{
-        {"units", {"Ecm", "Einch"}}, {"gender", {"RadioGenderMale", "RadioGenderFemale"}}};
+        {"units", {"metricUnits", "imperialUnits"}}, {"gender", {"maleButton", "femaleButton"}}};
     const QList<std::pair<const char*, int>> keys{{"up", Qt::Key_Up},
                                                   {"left", Qt::Key_Left},
                                                   {"down", Qt::Key_Down},
@@ -332,16 +334,16 @@ class MainWindowTest : public QObject, WindowFixture {
     const auto button = [this, &set](qsizetype i) {
       return FindChild<QRadioButton>(form_, set[i].toLatin1().constData());
     };
-    const bool units = set.contains(QStringLiteral("Ecm"));
+    const bool units = set.contains(QStringLiteral("metricUnits"));
     // The other set on its second button, to see that it stays there.
-    QTest::mouseClick(FindChild<QRadioButton>(form_, units ? "RadioGenderFemale" : "Einch"),
+    QTest::mouseClick(FindChild<QRadioButton>(form_, units ? "femaleButton" : "imperialUnits"),
                       Qt::LeftButton);
     QTest::mouseClick(button(from), Qt::LeftButton);
     button(from)->setFocus();
     QTest::keyClick(button(from), Qt::Key(key));
     QCOMPARE(QApplication::focusWidget(), button(to));
     for (qsizetype i = 0; i < set.size(); ++i) QCOMPARE(button(i)->isChecked(), i == to);
-    QVERIFY(FindChild<QRadioButton>(form_, units ? "RadioGenderFemale" : "Einch")->isChecked());
+    QVERIFY(FindChild<QRadioButton>(form_, units ? "femaleButton" : "imperialUnits")->isChecked());
   }
 
   // The handlers act only for a label as sender.
@@ -349,7 +351,7 @@ class MainWindowTest : public QObject, WindowFixture {
     form_->openEmailLink(calculate());
     form_->openRetailerLink(nullptr);
     QVERIFY(opened_.isEmpty());
-    form_->openRetailerLink(FindChild<QLabel>(form_, "Label6"));
+    form_->openRetailerLink(FindChild<QLabel>(form_, "referralOffer"));
     QCOMPARE(opened_.size(), 1);
   }
 
@@ -455,8 +457,9 @@ class MainWindowTest : public QObject, WindowFixture {
         return w->objectName() == QLatin1String(n);
       };
       for (auto [under, over] : {std::pair{a, b}, std::pair{b, a}}) {
-        if (is(under, "RadioGroup1") && (is(over, "Ecm") || is(over, "Einch"))) return true;
-        if (is(under, "Bevel1") && qobject_cast<const QLabel*>(over) &&
+        if (is(under, "unitsFrame") && (is(over, "metricUnits") || is(over, "imperialUnits")))
+          return true;
+        if (is(under, "supportFrame") && qobject_cast<const QLabel*>(over) &&
             under->geometry().contains(over->geometry())) {
           return true;
         }

@@ -48,7 +48,7 @@ class PasteFilterTest : public QObject, WindowFixture {
     QFETCH(QString, expected);
     QApplication::clipboard()->setText(clipboard);
     QLineEdit* field =
-        prepareField(QStringLiteral("Height"), initial, selectionStart, selectionLength);
+        prepareField(QStringLiteral("heightEntry"), initial, selectionStart, selectionLength);
     if (way == QLatin1String("ctrl+v")) {
       QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     } else if (way == QLatin1String("shift+insert")) {

@@ -38,28 +38,29 @@ class FactoryTest : public QObject, WindowFixture {
     const auto nameOf = [&](const char* name) { return a11y(name)->text(QAccessible::Name); };
     QCOMPARE(QAccessible::queryAccessibleInterface(form_.get())->role(), QAccessible::Window);
     QCOMPARE(QAccessible::queryAccessibleInterface(form_.get())->text(QAccessible::Name), kTitle);
-    QCOMPARE(nameOf("Height"), QStringLiteral("Height:"));
-    QCOMPARE(nameOf("Weight"), QStringLiteral("Weight:"));
-    QCOMPARE(nameOf("btnCalculate"), QStringLiteral("Calculate"));
-    QCOMPARE(a11y("btnCalculate")->role(), QAccessible::Button);
-    QCOMPARE(nameOf("Ecm"), QStringLiteral("centimeters/kilograms"));
-    QCOMPARE(nameOf("Einch"), QStringLiteral("inches/pounds"));
-    QCOMPARE(nameOf("RadioGenderMale"), QStringLiteral("Male"));
-    QCOMPARE(nameOf("RadioGenderFemale"), QStringLiteral("Female"));
+    QCOMPARE(nameOf("heightEntry"), QStringLiteral("Height:"));
+    QCOMPARE(nameOf("weightEntry"), QStringLiteral("Weight:"));
+    QCOMPARE(nameOf("calculateButton"), QStringLiteral("Calculate"));
+    QCOMPARE(a11y("calculateButton")->role(), QAccessible::Button);
+    QCOMPARE(nameOf("metricUnits"), QStringLiteral("centimeters/kilograms"));
+    QCOMPARE(nameOf("imperialUnits"), QStringLiteral("inches/pounds"));
+    QCOMPARE(nameOf("maleButton"), QStringLiteral("Male"));
+    QCOMPARE(nameOf("femaleButton"), QStringLiteral("Female"));
     // The whole number, though the label shows only its start.
-    QCOMPARE(nameOf("BMI"), QStringLiteral("22.8571428571429"));
-    QCOMPARE(nameOf("Wstatus"), QStringLiteral("Normal"));
+    QCOMPARE(nameOf("bmiValue"), QStringLiteral("22.8571428571429"));
+    QCOMPARE(nameOf("statusValue"), QStringLiteral("Normal"));
     // Each result says what it is through its caption.
-    for (auto [result, caption] : {std::pair{"BMI", "Label4"}, std::pair{"Wstatus", "Label3"}}) {
+    for (auto [result, caption] :
+         {std::pair{"bmiValue", "bmiCaption"}, std::pair{"statusValue", "statusCaption"}}) {
       const auto relations = a11y(result)->relations(QAccessible::Label);
       QVERIFY2(!relations.isEmpty() &&
                    relations.front().first->object()->objectName() == QLatin1String(caption),
                result);
     }
-    QCOMPARE(nameOf("Label9"), QString::fromUtf8(bmi::config::MakerContactAddress));
-    QCOMPARE(a11y("Label9")->role(), QAccessible::Link);
-    QCOMPARE(a11y("amazonLNK")->role(), QAccessible::Link);
-    QCOMPARE(nameOf("amazonLNK"), FindChild<QLabel>(form_, "amazonLNK")->text());
+    QCOMPARE(nameOf("contactLink"), QString::fromUtf8(bmi::config::MakerContactAddress));
+    QCOMPARE(a11y("contactLink")->role(), QAccessible::Link);
+    QCOMPARE(a11y("retailerLink")->role(), QAccessible::Link);
+    QCOMPARE(nameOf("retailerLink"), FindChild<QLabel>(form_, "retailerLink")->text());
   }
 
   // The window is the one window a screen reader finds: the bevelled
@@ -67,7 +68,7 @@ class FactoryTest : public QObject, WindowFixture {
   // a mouse click on a control in one made Orca take it for a window just
   // entered and say the focused control again before the click's result.
   void panelsAreNoWindowsOfTheirOwn() {
-    for (const char* panel : {"Panel1", "Panel2", "Bevel1"}) {
+    for (const char* panel : {"calculatorPanel", "entryPanel", "supportFrame"}) {
       QAccessibleInterface* iface = of(FindChild<QWidget>(form_, panel));
       QVERIFY2(iface != nullptr, panel);
       QCOMPARE(iface->role(), QAccessible::Pane);
@@ -100,7 +101,7 @@ class FactoryTest : public QObject, WindowFixture {
     QCOMPARE(of(bmiLabel())->text(QAccessible::Name), QString());
     // Qt's role for a plain frame, and the window's panels as panes.
     QCOMPARE(of(panel)->role(), QAccessible::Border);
-    QCOMPARE(of(FindChild<QWidget>(form_, "Panel1"))->role(), QAccessible::Pane);
+    QCOMPARE(of(FindChild<QWidget>(form_, "calculatorPanel"))->role(), QAccessible::Pane);
     // Qt's entry tells of attribute runs one offset long; the window's
     // entries are one run.
     int start = -1;
@@ -118,11 +119,10 @@ class FactoryTest : public QObject, WindowFixture {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     // Qt's role for a group box; the window's gender box is a section.
     QCOMPARE(of(group)->role(), QAccessible::Grouping);
-    QCOMPARE(of(FindChild<QWidget>(form_, "RadioGender"))->role(), QAccessible::Section);
+    QCOMPARE(of(FindChild<QWidget>(form_, "genderBox"))->role(), QAccessible::Section);
 #else
     // The window's buttons go unlabelled.
-    QVERIFY(
-        of(FindChild<QWidget>(form_, "RadioGenderMale"))->relations(QAccessible::Label).isEmpty());
+    QVERIFY(of(FindChild<QWidget>(form_, "maleButton"))->relations(QAccessible::Label).isEmpty());
 #endif
   }
 };

@@ -21,19 +21,25 @@ class FieldTest : public QObject, WindowFixture {
   // is one run, from anywhere in it, so that "175" selected is said whole.
   void fieldTextIsOneRun_data() {
     QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("text");
-    QTest::newRow("height") << "Height"
+    QTest::newRow("height") << "heightEntry"
+                            << "Height:"
                             << "175";
-    QTest::newRow("weight") << "Weight"
+    QTest::newRow("weight") << "weightEntry"
+                            << "Weight:"
                             << "70";
-    QTest::newRow("decimal") << "Height"
+    QTest::newRow("decimal") << "heightEntry"
+                             << "Height:"
                              << "1.75";
-    QTest::newRow("empty") << "Weight"
+    QTest::newRow("empty") << "weightEntry"
+                           << "Weight:"
                            << "";
   }
 
   void fieldTextIsOneRun() {
     QFETCH(QString, field);
+    QFETCH(QString, name);
     QFETCH(QString, text);
     auto* edit = FindChild<QLineEdit>(form_, field.toLatin1().constData());
     edit->setText(text);
@@ -58,7 +64,7 @@ class FieldTest : public QObject, WindowFixture {
     // Still the entry it was: its role, its name from its label, its value.
     QAccessibleInterface* iface = of(edit);
     QCOMPARE(iface->role(), QAccessible::EditableText);
-    QCOMPARE(iface->text(QAccessible::Name), field + u':');
+    QCOMPARE(iface->text(QAccessible::Name), name);
     QCOMPARE(iface->text(QAccessible::Value), text);
     QVERIFY(iface->state().editable);
     QVERIFY(iface->state().focusable);

@@ -25,9 +25,9 @@ class FocusSelectionTest : public QObject, RecordingFixture {
   // focus, and drops the selection on the way out. Assistive technology is
   // told of the focus first and hears nothing of either selection.
   void tabIntoAnEntryTellsTheFocusFirst() {
-    tabTo(FindChild<QWidget>(form_, "RadioGenderMale"));
+    tabTo(FindChild<QWidget>(form_, "maleButton"));
     tabTo(calculate());
-    tabTo(FindChild<QWidget>(form_, "Ecm"));
+    tabTo(FindChild<QWidget>(form_, "metricUnits"));
     seen.clear();
     tabTo(height());
     QCOMPARE(height()->selectedText(), QStringLiteral("175"));

@@ -27,21 +27,21 @@ class GroupBoxAndRadioButtonTest : public QObject, WindowFixture {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("other");  // the other button of its set
     QTest::addColumn<QString>("group");
-    QTest::newRow("metric") << "Ecm"
+    QTest::newRow("metric") << "metricUnits"
                             << "centimeters/kilograms"
-                            << "Einch"
+                            << "imperialUnits"
                             << "";
-    QTest::newRow("imperial") << "Einch"
+    QTest::newRow("imperial") << "imperialUnits"
                               << "inches/pounds"
-                              << "Ecm"
+                              << "metricUnits"
                               << "";
-    QTest::newRow("male") << "RadioGenderMale"
+    QTest::newRow("male") << "maleButton"
                           << "Male"
-                          << "RadioGenderFemale"
+                          << "femaleButton"
                           << "Gender";
-    QTest::newRow("female") << "RadioGenderFemale"
+    QTest::newRow("female") << "femaleButton"
                             << "Female"
-                            << "RadioGenderMale"
+                            << "maleButton"
                             << "Gender";
   }
 

@@ -24,12 +24,12 @@ class LabelTest : public QObject, WindowFixture {
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("captionText");
     QTest::addColumn<QString>("result");
-    QTest::newRow("BMI") << "BMI"
-                         << "Label4"
+    QTest::newRow("BMI") << "bmiValue"
+                         << "bmiCaption"
                          << "Your Body Mass Index:"
                          << "22.8571428571429";
-    QTest::newRow("status") << "Wstatus"
-                            << "Label3"
+    QTest::newRow("status") << "statusValue"
+                            << "statusCaption"
                             << "Weight Status:"
                             << "Normal";
   }

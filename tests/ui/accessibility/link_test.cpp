@@ -24,7 +24,8 @@ class LinkTest : public QObject, WindowFixture {
     QCOMPARE(opened_[1].scheme(), QStringLiteral("http"));
     QVERIFY(height()->text().isEmpty());
 
-    for (auto [name, keys] : {std::pair{"Label9", "Alt+E"}, std::pair{"amazonLNK", "Alt+R"}}) {
+    for (auto [name, keys] :
+         {std::pair{"contactLink", "Alt+E"}, std::pair{"retailerLink", "Alt+R"}}) {
       QAccessibleActionInterface* actions =
           QAccessible::queryAccessibleInterface(FindChild<QWidget>(form_, name))->actionInterface();
       QVERIFY(actions != nullptr);

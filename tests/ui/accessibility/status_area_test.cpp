@@ -100,7 +100,7 @@ class StatusAreaTest : public QObject, WindowFixture {
 
     // A new result is said as calculated, whole, however little of it the
     // label has room for.
-    FindChild<QRadioButton>(form_, "RadioGenderFemale")->setChecked(true);
+    FindChild<QRadioButton>(form_, "femaleButton")->setChecked(true);
     weight()->setText(QStringLiteral("85"));
     height()->setText(QStringLiteral("180"));
     QTest::keyClick(calculate(), Qt::Key_Space);
