@@ -42,7 +42,7 @@ esac
 QT_SCALE_FACTOR="$scale" build/release/app/bmicalc 2>/dev/null &
 app=$!
 trap 'kill $app 2>/dev/null || true; rm -rf "$config"' EXIT
-window=$(xdotool search --sync --onlyvisible --name '^Brenvo Body Mass Index calculator')
+window=$(xdotool search --sync --onlyvisible --pid "$app" | head -n 1)
 sleep 0.5
 xdotool windowfocus --sync "$window"
 # Height has the focus at start; Tab moves on to Weight.

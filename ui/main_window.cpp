@@ -53,8 +53,7 @@ MainWindow::MainWindow(QWidget* parent)
                  Qt::WindowCloseButtonHint);
   setFixedSize(kClientSize);
   move(294, 196);
-  setWindowTitle(QStringLiteral("Brenvo Body Mass Index calculator :: ") +
-                 QString::fromUtf8(bmi::config::MakerSiteAddress));
+  setWindowTitle(QString::fromUtf8(bmi::config::WindowTitle));
 
   ui_->contactLink->setText(QString::fromUtf8(bmi::config::MakerContactAddress));
   ui_->retailerLink->setText(QStringLiteral("http://") +

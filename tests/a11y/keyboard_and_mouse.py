@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The real program under real X key and mouse events, read back over AT-SPI.
 
-Run inside an X server and a D-Bus session (run_atspi.sh provides both).
+Run by on_accessibility_bus.sh.
 With the US and the German keyboard layouts: Alt, Super, AltGr and dead-key
 typing in the entries; pasting a line with its line break through Shift+Insert,
 Ctrl+V, the context menu and the middle button; Enter and keypad Enter on the
@@ -10,7 +10,6 @@ on each link, with a stand-in URL opener that logs what it is handed.
 Usage: keyboard_and_mouse.py BMICALC
 """
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -18,8 +17,8 @@ import time
 
 import pyatspi
 
-from atspi_e2e import (TITLE, fail, find, labelled_by, session_name_has_owner, wait_for,
-                       xdotool)
+from atspi_support import (Program, centre, fail, find, require_tools, result, wait_for,
+                           xdotool)
 
 
 START = time.monotonic()
@@ -35,11 +34,7 @@ def settle():
 
 
 def main():
-    program = sys.argv[1]
-    for tool, package in (("setxkbmap", "x11-xkb-utils"), ("xclip", "xclip"),
-                          ("xdotool", "xdotool")):
-        if shutil.which(tool) is None:
-            fail(f"{tool} is missing: install the Debian package {package}")
+    require_tools(("setxkbmap", "x11-xkb-utils"), ("xclip", "xclip"), ("xdotool", "xdotool"))
     work = tempfile.mkdtemp(prefix="bmi-x11-")
     opened_log = os.path.join(work, "opened")
     # Qt hands URLs to xdg-open on a desktop it does not know; this one only
@@ -49,13 +44,8 @@ def main():
         f.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{opened_log}"\n')
     os.chmod(opener, 0o755)
 
-    bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                           stderr=subprocess.DEVNULL)
-    wait_for("the accessibility bus", lambda: session_name_has_owner("org.a11y.Bus"))
-    desktop = pyatspi.Registry.getDesktop(0)
-    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
-               PATH=work + os.pathsep + os.environ["PATH"])
-    app_process = subprocess.Popen([program], env=env, stderr=subprocess.DEVNULL)
+    program = Program(sys.argv[1],
+                      env=dict(os.environ, PATH=work + os.pathsep + os.environ["PATH"]))
     clipboard_owners = []
     problems = []
 
@@ -64,25 +54,17 @@ def main():
             problems.append(f"{what}: got {got!r}, expected {expected!r}")
 
     try:
-        app = wait_for("the application on the accessibility bus",
-                       lambda: next((a for a in desktop if a and a.name == "bmicalc"), None))
-        window = wait_for("the main window", lambda: next(
-            (w for w in app if w.name.startswith(TITLE)), None))
+        window = program.window
         fields = {"Height": find(window, pyatspi.ROLE_TEXT, "Height:"),
                   "Weight": find(window, pyatspi.ROLE_TEXT, "Weight:")}
         calculate = find(window, pyatspi.ROLE_PUSH_BUTTON, "Calculate")
         radios = {name: find(window, pyatspi.ROLE_RADIO_BUTTON, name)
                   for name in ("centimeters/kilograms", "inches/pounds", "Male", "Female")}
         links = pyatspi.findAllDescendants(window, lambda o: o.getRole() == pyatspi.ROLE_LINK)
-        x_window = xdotool("search", "--sync", "--onlyvisible", "--name", "^" + TITLE).split()[0]
-        xdotool("windowfocus", "--sync", x_window)
+        program.focus_window()
 
         def text(name):
             return fields[name].queryText().getText(0, -1)
-
-        def centre(obj):
-            e = obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-            return str(e.x + e.width // 2), str(e.y + e.height // 2)
 
         def focus(obj):
             x, y = centre(obj)
@@ -96,11 +78,6 @@ def main():
             if select_all:
                 xdotool("key", "shift+Home")
             settle()
-
-        def result(caption):
-            label = pyatspi.findDescendant(
-                window, lambda o: o.getRole() == pyatspi.ROLE_LABEL and caption in labelled_by(o))
-            return label.name if label else None
 
         # Typing: (field, initial text, whole text selected, keys, expected).
         typing = {
@@ -180,7 +157,7 @@ def main():
         prepare("Height", "175")
         xdotool("key", "Return", "KP_Enter")
         settle()
-        check("BMI after Enter in a field", result("Your Body Mass Index:"), "")
+        check("BMI after Enter in a field", result(window, "Your Body Mass Index:"), "")
         for key, weight, bmi in (("Return", "70", "22.8571428571429"),
                                  ("KP_Enter", "100", "32.6530612244898")):
             prepare("Weight", weight)
@@ -189,7 +166,7 @@ def main():
                 pyatspi.STATE_FOCUSED))
             xdotool("key", key)
             settle()
-            check(f"BMI after {key} on Calculate", result("Your Body Mass Index:"), bmi)
+            check(f"BMI after {key} on Calculate", result(window, "Your Body Mass Index:"), bmi)
 
         # The arrow keys go round each radio set.
         def checked():
@@ -238,9 +215,7 @@ def main():
         for owner in clipboard_owners:
             owner.kill()
             owner.wait()
-        app_process.terminate()
-        app_process.wait(timeout=10)
-        bus.terminate()
+        program.stop()
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """What Orca, the desktop's screen reader, says while the program is used.
 
-Run inside an X server and a D-Bus session (run_atspi.sh provides both).
+Run by on_accessibility_bus.sh.
 Starts openbox, as a desktop has a window manager that hands the keyboard
 back to the window when a message box closes, then Orca with settings of
 its own and its debug log on a pseudo-terminal (Orca then writes it line by
@@ -30,7 +30,7 @@ import tty
 
 import pyatspi
 
-from atspi_e2e import TITLE, fail, find, session_name_has_owner, wait_for, xdotool
+from atspi_support import Program, fail, find, require_tools, wait_for, xdotool
 
 RESULT = "Your Body Mass Index: 22.8571428571429. Weight Status: Normal."
 TIMEOUT = 30.0  # for each thing Orca is waited for; it is slow on a busy machine
@@ -209,11 +209,8 @@ def wait_for_window_manager(window_manager, log_path, timeout=120.0):
 
 
 def main():
-    program = sys.argv[1]
-    for tool, package in (("orca", "orca"), ("openbox", "openbox"), ("wmctrl", "wmctrl"),
-                          ("xdotool", "xdotool"), ("pgrep", "procps")):
-        if shutil.which(tool) is None:
-            fail(f"{tool} is missing: install the Debian package {package}")
+    require_tools(("orca", "orca"), ("openbox", "openbox"), ("wmctrl", "wmctrl"),
+                  ("xdotool", "xdotool"), ("pgrep", "procps"))
     # Orca runs once per user: a second one only says so and stops.
     if subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
                       stdout=subprocess.DEVNULL).returncode == 0:
@@ -221,7 +218,7 @@ def main():
              "stop it and run this test again")
 
     work = tempfile.mkdtemp(prefix="bmi-orca-")
-    # Orca, the window manager and the accessibility bus keep their settings
+    # Orca and the window manager keep their settings
     # in memory and in this folder, never in the user's own; Orca finds no
     # speech server (none is started for it) and still logs all it would say.
     env = dict(os.environ, HOME=work, XDG_CONFIG_HOME=os.path.join(work, "config"),
@@ -275,15 +272,12 @@ def main():
             since = expect_said(what, utterance, since)
         return since
 
-    bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                           env=env, stderr=subprocess.DEVNULL)
     window_manager_log = os.path.join(work, "openbox.log")
     with open(window_manager_log, "w") as output:
         window_manager = subprocess.Popen(["openbox"], env=env, stdout=output,
                                           stderr=subprocess.STDOUT)
-    orca = app_process = None
+    orca = program = None
     try:
-        wait_for("the accessibility bus", lambda: session_name_has_owner("org.a11y.Bus"))
         wait_for_window_manager(window_manager, window_manager_log)
         orca = subprocess.Popen(["orca", "--user-prefs", os.path.join(work, "orca"),
                                  "--debug-file", log.path],
@@ -291,14 +285,8 @@ def main():
         if log.wait(lambda u: words(u.parts) == words(["Screen reader on."]), 0, 60) is None:
             fail(f"Orca did not start (log: {keep})")
         start = log.mark()
-        app_process = subprocess.Popen(
-            [program], env=dict(env, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
-            stderr=subprocess.DEVNULL)
-        desktop = pyatspi.Registry.getDesktop(0)
-        app = wait_for("the application on the accessibility bus",
-                       lambda: next((a for a in desktop if a and a.name == "bmicalc"), None))
-        window = wait_for("the main window", lambda: next(
-            (w for w in app if w.name.startswith(TITLE)), None))
+        program = Program(sys.argv[1], env=env)
+        window = program.window
         height = find(window, pyatspi.ROLE_TEXT, "Height:")
         weight = find(window, pyatspi.ROLE_TEXT, "Weight:")
         calculate = find(window, pyatspi.ROLE_PUSH_BUTTON, "Calculate")
@@ -437,7 +425,7 @@ def main():
                                    (f"OK {push_button}.",)], mark, "the message box")
         mark = say_after_one_of("Return", window_again, mark, "the message box closed")
         wait_for("the message box to close", lambda: all(
-            find(w, pyatspi.ROLE_LABEL, "Please, enter weight.") is None for w in app if w))
+            find(w, pyatspi.ROLE_LABEL, "Please, enter weight.") is None for w in program.app if w))
 
         # Round the window once more: the result is not said again, nor
         # anything of the announcements.
@@ -459,13 +447,10 @@ def main():
     finally:
         if orca is not None:
             stop_orca(orca, log, problems)
-        if app_process is not None:
-            app_process.terminate()
-            app_process.wait(timeout=10)
+        if program is not None:
+            program.stop()
         window_manager.terminate()
         window_manager.wait(timeout=10)
-        bus.terminate()
-        bus.wait(timeout=10)
         log.close()
         shutil.rmtree(work, ignore_errors=True)
 

@@ -18,8 +18,7 @@
 
 namespace {
 
-const QString kTitle = QStringLiteral("Brenvo Body Mass Index calculator :: ") +
-                       QString::fromUtf8(bmi::config::MakerSiteAddress);
+const QString kTitle = QString::fromUtf8(bmi::config::WindowTitle);
 
 }  // namespace
 

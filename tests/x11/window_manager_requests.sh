@@ -33,7 +33,7 @@ wmctrl -m >/dev/null 2>&1 || { cat "$home/wm.log" >&2; fail "the window manager 
 env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY "$program" 2>"$home/app.log" &
 app=$!
 keep "$app"
-window=$(timeout 20 xdotool search --sync --onlyvisible --name '^Brenvo Body Mass Index calculator')
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" | head -n 1)
 alive() { kill -0 "$app" 2>/dev/null || fail "the program ended: $(cat "$home/app.log")"; }
 size() { xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
 states() { xprop -id "$window" _NET_WM_STATE; }

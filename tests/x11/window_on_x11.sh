@@ -2,25 +2,25 @@
 # What a window manager sees of the real program on an X server: the exact
 # title (Qt must not append an application name), a fixed size, the designed
 # position and the icon in every size the icon theme has.
-# Usage: BMI_ICON_SIZES="16 22 ..." window_on_x11.sh BMICALC (under xvfb-run).
+# Usage: BMI_WINDOW_TITLE=... BMI_ICON_SIZES="16 22 ..." window_on_x11.sh BMICALC
+# (under xvfb-run; CTest sets both from the build's settings).
 set -euo pipefail
 source "$(dirname "$0")/../require_tools.sh"
 require_tools xdotool xprop timeout
 program="$1"
 read -ra icon_sizes <<<"${BMI_ICON_SIZES:?the icon sizes the theme gets, set by CTest}"
-title_prefix='Brenvo Body Mass Index calculator :: '
+title="${BMI_WINDOW_TITLE:?the window title the build chose, set by CTest}"
 
 "$program" 2>/dev/null &
 app=$!
 trap 'kill $app 2>/dev/null || true' EXIT
-window=$(timeout 20 xdotool search --sync --onlyvisible --name "^${title_prefix}")
+window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" | head -n 1)
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# Exactly the title: Qt must not append the application's display name.
 name=$(xprop -id "$window" _NET_WM_NAME)
-[[ "$name" =~ ^_NET_WM_NAME\(UTF8_STRING\)\ =\ \"${title_prefix}[^\"]+\"$ ]] ||
-  fail "title is $name"
-[[ "$name" != *" — "* ]] || fail "a display name was appended: $name"
+[ "$name" = "_NET_WM_NAME(UTF8_STRING) = \"$title\"" ] || fail "title is $name"
 
 hints=$(xprop -id "$window" WM_NORMAL_HINTS)
 grep -q 'program specified minimum size: 429 by 355' <<<"$hints" || fail "minimum size: $hints"

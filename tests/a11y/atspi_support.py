@@ -1,0 +1,110 @@
+"""What the AT-SPI tests share: starting the program and finding it on the
+accessibility bus, waiting, real key and mouse events, and reading what a
+screen reader reads.
+
+The tests run under on_accessibility_bus.sh, which gives them an X server,
+a D-Bus session and an accessibility bus that is up before they start.
+CTest hands them the build's settings they compare the program with:
+BMI_WINDOW_TITLE, the window's title.
+"""
+import os
+import shutil
+import subprocess
+import sys
+import time
+
+
+def fail(message):
+    print("FAIL:", message, file=sys.stderr)
+    sys.exit(1)
+
+
+try:
+    import pyatspi
+except ImportError:
+    fail("python3 cannot import pyatspi (scripts/install-deps.sh test installs python3-pyatspi)")
+
+TITLE = os.environ.get("BMI_WINDOW_TITLE") or fail(
+    "BMI_WINDOW_TITLE is not set: CTest sets it to the window title the build chose")
+
+
+def require_tools(*tools):
+    """Each (program, Debian package) pair: the test stops at once, naming
+    the package, when its program is missing."""
+    for tool, package in tools:
+        if shutil.which(tool) is None:
+            fail(f"{tool} is missing: install the Debian package {package}")
+
+
+def wait_for(what, probe, timeout=15.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        try:
+            found = probe()
+        except Exception:  # the tree changes under us while the window updates
+            found = None
+        if found:
+            return found
+        time.sleep(0.1)
+    fail("timed out waiting for " + what)
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True).stdout
+
+
+def find(root, role, name=None):
+    # By the role itself: at-spi2-core 2.56 (Debian 13) names some roles
+    # otherwise ("button" for a push button).
+    return pyatspi.findDescendant(
+        root, lambda o: o.getRole() == role and (name is None or o.name == name))
+
+
+def labelled_by(obj):
+    return [r.getTarget(i).name for r in obj.getRelationSet()
+            if r.getRelationType() == pyatspi.RELATION_LABELLED_BY
+            for i in range(r.getNTargets())]
+
+
+def result(window, caption):
+    """The result value its caption labels, read by its own name: empty
+    until a result shows, never the caption's text."""
+    label = pyatspi.findDescendant(
+        window, lambda o: o.getRole() == pyatspi.ROLE_LABEL and caption in labelled_by(o))
+    return label.name if label else None
+
+
+def centre(obj):
+    """Where on the screen to click an object, as xdotool takes it."""
+    e = obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return str(e.x + e.width // 2), str(e.y + e.height // 2)
+
+
+class Program:
+    """The program under test, started with Qt's accessibility on, and its
+    application and window as the accessibility bus shows them."""
+
+    def __init__(self, path, env=None):
+        self.process = subprocess.Popen(
+            [path], env=dict(env or os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
+            stderr=subprocess.DEVNULL)
+        try:
+            desktop = pyatspi.Registry.getDesktop(0)
+            self.app = wait_for(
+                "the application on the accessibility bus",
+                lambda: next((a for a in desktop if a and a.name == "bmicalc"), None))
+            self.window = wait_for("the main window", lambda: next(
+                (w for w in self.app if w and w.name == TITLE), None))
+        except SystemExit:
+            self.stop()
+            raise
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait(timeout=10)
+
+    def focus_window(self):
+        """Gives the window the keyboard, through the X server."""
+        x_window = xdotool("search", "--sync", "--onlyvisible", "--pid",
+                           str(self.process.pid)).split()[0]
+        xdotool("windowfocus", "--sync", x_window)
