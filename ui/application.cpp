@@ -34,7 +34,7 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
   setDesktopFileName(QString::fromLatin1(config::AppId));
   ApplyAppearance(*this);
   SetWindowIconAfterFirstFrame(*this);
-  RegisterAccessibility();
+  InstallAccessibility();
   // The window and the message boxes are fixed: no desktop request resizes them.
   installEventFilter(new FixedSizeGuard(this));
 }

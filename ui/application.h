@@ -20,8 +20,8 @@ class Application : public QApplication {
   //   the classic style and the window's font, for every window
   //   (appearance.h);
   //   the window icon, once the first frame is out (application_icon.h);
-  //   how assistive technology sees the program's window
-  //   (accessibility/factory.h);
+  //   the program's accessibility, for the windows registered with it, Qt's
+  //   own for every other (accessibility/factory.h);
   //   fixed-size windows kept at their size (fixed_size_guard.h).
   Application(int& argc, char** argv);
 

@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "accessibility/announcement.h"
+#include "accessibility/factory.h"
 #include "appearance.h"
 #include "bmi.h"
 #include "build_config.h"
@@ -42,6 +43,8 @@ MainWindow::MainWindow(QWidget* parent)
       ui_(std::make_unique<::Ui::MainWindow>()),
       openUrl_(DesktopUrlOpener()),
       localeSource_([] { return QLocale::system(); }) {
+  // Before any control exists: Qt keeps the first interface it makes.
+  RegisterProgramWindow(this);
   ui_->setupUi(this);
   ui_->calculateButton->setIcon(ResourceIcon(QStringLiteral("calculate")));
   ui_->genderButtons->setId(ui_->maleButton, 0);

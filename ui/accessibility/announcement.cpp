@@ -1,25 +1,15 @@
 #include "accessibility/announcement.h"
 
-#include <QAccessible>
 #include <QLabel>
 #include <QStringList>
 #include <QWidget>
 
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-#include "accessibility/status_area.h"
-#endif
+#include "accessibility/by_qt_version.h"
 
 namespace bmi::ui {
 
 void Announce(QWidget* window, const QString& text) {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-  // Qt's own announcement: on Linux an AT-SPI announcement from the window,
-  // which Orca says as it stands, with nothing added to the window's tree.
-  QAccessibleAnnouncementEvent event(window, text);
-  QAccessible::updateAccessibility(&event);
-#else
-  AnnounceInStatusArea(window, text);
-#endif
+  AnnounceAsQtAllows(window, text);
 }
 
 QString CaptionedValues(std::initializer_list<const QLabel*> values) {

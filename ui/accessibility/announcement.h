@@ -13,8 +13,8 @@ namespace bmi::ui {
 // Has a screen reader say `text` once, now, on behalf of `window`: the
 // focus stays where it is and nothing is shown. Each call is said again,
 // even with the same text. Nothing is said while no assistive technology
-// listens. From Qt 6.8 on this is Qt's own announcement; before, a
-// notification in a status area (accessibility/status_area.h).
+// listens. How it is said depends on the Qt version
+// (accessibility/by_qt_version.h).
 void Announce(QWidget* window, const QString& text);
 
 // Each value with its caption, the label whose buddy it is, as one sentence

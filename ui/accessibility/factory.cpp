@@ -3,47 +3,41 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QFrame>
-#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRadioButton>
+#include <QPointer>
+#include <algorithm>
+#include <vector>
 
+#include "accessibility/by_qt_version.h"
 #include "accessibility/field.h"
 #include "accessibility/focus_selection.h"
 #include "accessibility/label.h"
 #include "accessibility/link.h"
 #include "click_label.h"
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-#include "accessibility/group_box.h"
-#else
-#include "accessibility/radio_button.h"
-#include "accessibility/status_area.h"
-#endif
 
 namespace bmi::ui {
 
 namespace {
 
-// The program's window is a top-level widget made straight from QWidget:
-// no Qt class of its own says what it is, and Qt presents it as an
-// anonymous filler. Dialogs, message boxes, menus and tooltips are Qt's
-// own classes, and Qt presents them and what they hold.
-bool IsProgramWindow(const QWidget* widget) {
-  if (!widget->isWindow()) return false;
-  const QMetaObject* meta = widget->metaObject();
-  return meta == &QWidget::staticMetaObject || meta->superClass() == &QWidget::staticMetaObject;
+// The windows handed over by RegisterProgramWindow. A window's class says
+// nothing about whose it is: the program's window, a menu and a dialog are
+// all made straight from QWidget.
+std::vector<QPointer<QWidget>>& ProgramWindows() {
+  static std::vector<QPointer<QWidget>> windows;
+  return windows;
+}
+
+bool IsProgramWindow(const QWidget* window) {
+  const auto& windows = ProgramWindows();
+  return std::any_of(windows.begin(), windows.end(),
+                     [window](const QPointer<QWidget>& known) { return known.data() == window; });
 }
 
 // Qt asks once for each class of the object, its own first; the types are
 // matched, not the class names, so that a renamed class cannot drop out.
 QAccessibleInterface* Factory(const QString& /*className*/, QObject* object) {
-  if (!object->isWidgetType()) {
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-    return CreateStatusAreaAccessible(object);
-#else
-    return nullptr;
-#endif
-  }
+  if (!object->isWidgetType()) return CreateVersionedAccessible(object);
   auto* widget = static_cast<QWidget*>(object);
   if (!IsProgramWindow(widget->window())) return nullptr;
   if (widget->isWindow()) return new QAccessibleWidget(widget, QAccessible::Window);
@@ -51,12 +45,7 @@ QAccessibleInterface* Factory(const QString& /*className*/, QObject* object) {
   if (auto* field = qobject_cast<QLineEdit*>(widget)) return CreateFieldAccessible(field);
   // After ClickLabel, which is a QLabel of its own kind.
   if (auto* label = qobject_cast<QLabel*>(widget)) return CreateLabelAccessible(label);
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-  // Qt's own radio buttons, labelled by their box's title.
-  if (auto* box = qobject_cast<QGroupBox*>(widget)) return CreateGroupBoxAccessible(box);
-#else
-  if (auto* radio = qobject_cast<QRadioButton*>(widget)) return CreateRadioButtonAccessible(radio);
-#endif
+  if (QAccessibleInterface* versioned = CreateVersionedAccessible(widget)) return versioned;
   // Qt gives a plain QFrame, a bevelled panel round other controls, the
   // role Border, which its AT-SPI bridge hands on as a frame: the role of
   // a top-level window. A screen reader then takes the panel under a mouse
@@ -70,9 +59,15 @@ QAccessibleInterface* Factory(const QString& /*className*/, QObject* object) {
 
 }  // namespace
 
-void RegisterAccessibility() {
+void InstallAccessibility() {
   QAccessible::installFactory(Factory);
   HoldBackFocusSelections();
+}
+
+void RegisterProgramWindow(QWidget* window) {
+  auto& windows = ProgramWindows();
+  std::erase_if(windows, [](const QPointer<QWidget>& known) { return known.isNull(); });
+  windows.emplace_back(window);
 }
 
 }  // namespace bmi::ui

@@ -2,14 +2,17 @@
 // controls the program's, named and with the roles they have; the same
 // kinds of control in any other window Qt's own.
 #include <QAccessible>
+#include <QDialog>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QtTest>
 #include <algorithm>
+#include <memory>
 
 #include "accessible_of.h"
 #include "build_config.h"
@@ -123,6 +126,44 @@ class FactoryTest : public QObject, WindowFixture {
     // The window's buttons go unlabelled.
     QVERIFY(of(FindChild<QWidget>(form_, "maleButton"))->relations(QAccessible::Label).isEmpty());
 #endif
+  }
+
+  // Which windows are the program's is said by the window itself, not
+  // guessed from a class: a menu, a dialog and a plain window are all made
+  // straight from QWidget, as the program's window is. Each window beside
+  // it, the entry's own context menu among them, has Qt's own interface:
+  // its role, and for a menu its items, which a screen reader moves through.
+  void windowsBesideItAreQts() {
+    QMenu menu;
+    for (const char* item : {"Undo", "Paste", "Select All"})
+      menu.addAction(QString::fromLatin1(item));
+    QDialog dialog;
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("bmicalc"), QStringLiteral("Message"));
+    QWidget plain;
+    std::unique_ptr<QMenu> contextMenu(height()->createStandardContextMenu());
+
+    QCOMPARE(of(form_.get())->role(), QAccessible::Window);
+    QCOMPARE(of(&menu)->role(), QAccessible::PopupMenu);
+    QCOMPARE(of(&menu)->childCount(), 3);
+    QCOMPARE(of(&menu)->child(1)->role(), QAccessible::MenuItem);
+    QCOMPARE(of(&menu)->child(1)->text(QAccessible::Name), QStringLiteral("Paste"));
+    QCOMPARE(of(&dialog)->role(), QAccessible::Dialog);
+    QCOMPARE(of(&box)->role(), QAccessible::AlertMessage);
+    QCOMPARE(of(&plain)->role(), QAccessible::Client);
+
+    QAccessibleInterface* context = of(contextMenu.get());
+    QCOMPARE(context->role(), QAccessible::PopupMenu);
+    QCOMPARE(context->childCount(), contextMenu->actions().size());
+    QStringList items;
+    for (int i = 0; i < context->childCount(); ++i) {
+      // Qt names an item by its action's text, shortcut after a tab.
+      if (context->child(i)->role() == QAccessible::MenuItem) {
+        items << context->child(i)->text(QAccessible::Name).section(u'\t', 0, 0);
+      }
+    }
+    for (const char* item : {"Undo", "Cut", "Copy", "Paste", "Select All"}) {
+      QVERIFY2(items.contains(QString::fromLatin1(item)), qPrintable(items.join(u',')));
+    }
   }
 };
 
