@@ -15,6 +15,7 @@
 #include "build_config.h"
 #include "click_label.h"
 #include "colours.h"
+#include "context_menu_key.h"
 #include "key_filter.h"
 #include "message_boxes.h"
 #include "paste_filter.h"
@@ -74,8 +75,10 @@ MainWindow::MainWindow(QWidget* parent)
   placeContactAddress();
 
   auto* typing = new EntryKeyFilter(this);
+  auto* menuKey = new ContextMenuKey(this);
   for (QLineEdit* field : {ui_->heightEntry, ui_->weightEntry}) {
     typing->watch(field);
+    menuKey->watch(field);
     // Only typing is limited; pasted text may be of any length (Qt would
     // otherwise cut it at 32767 characters).
     field->setMaxLength(std::numeric_limits<int>::max());

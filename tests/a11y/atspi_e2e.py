@@ -1,16 +1,17 @@
 #!/usr/bin/python3
 """Reads the running program the way a screen reader does, over AT-SPI.
 
-Run by on_accessibility_bus.sh:
-types a height and a weight with real key events, presses Calculate from the
-keyboard, reads the BMI and the status back by their captions (empty before
-the first result), and reads a message box. Usage: atspi_e2e.py BMICALC
+Run by on_accessibility_bus.sh: types a height and a weight with real key
+events, opens each entry's context menu in each way there is and moves in
+it, presses Calculate from the keyboard, reads the BMI and the status back
+by their captions (empty before the first result), and reads a message box.
+Usage: atspi_e2e.py BMICALC
 """
 import sys
 
 import pyatspi
 
-from atspi_support import Program, fail, find, result, wait_for, xdotool
+from atspi_support import Events, Program, centre, fail, find, result, wait_for, xdotool
 
 
 def main():
@@ -47,12 +48,44 @@ def main():
         wait_for("the typed entries", lambda: height.queryText().getText(0, -1) == "175"
                  and weight.queryText().getText(0, -1) == "70")
 
+        # Each entry's context menu, by the mouse, the Menu key and
+        # Shift+F10: a popup menu as Qt presents any program's, whose items
+        # take the focus and are named; Escape gives the entry the focus back.
+        heard = Events("object:state-changed:focused", "object:state-changed:showing")
+        qt_items = ["Undo", "Redo", "Cut", "Copy", "Paste", "Delete", "Select All"]
+        for field in (height, weight):
+            for way in ("right click", "Menu", "shift+F10"):
+                what = f"the {field.name} context menu opened by {way}"
+                x, y = centre(field)
+                xdotool("mousemove", x, y, "click", "1")
+                wait_for(f"{field.name} focused",
+                         lambda: field.getState().contains(pyatspi.STATE_FOCUSED))
+                heard.clear()
+                xdotool("click", "3") if way == "right click" else xdotool("key", way)
+                menu = heard.wait(what, lambda o: o.getRole() == pyatspi.ROLE_POPUP_MENU)
+                # Qt names an item by its text and its shortcut after a tab.
+                items = [item.name.split("\t")[0] for item in menu
+                         if item.getRole() == pyatspi.ROLE_MENU_ITEM]
+                if items != qt_items:
+                    fail(f"{what} has the items {items}, not {qt_items}")
+                xdotool("key", "Down")
+                item = heard.wait(f"an item of {what} focused",
+                                  lambda o: o.getRole() == pyatspi.ROLE_MENU_ITEM)
+                if item.name.split("\t")[0] not in qt_items:
+                    fail(f"Down in {what} focused {item.getRoleName()} {item.name!r}")
+                xdotool("key", "Escape")
+                heard.wait(f"{field.name} focused again after {what}",
+                           lambda o: o.getRole() == pyatspi.ROLE_TEXT and o.name == field.name)
+        if (height.queryText().getText(0, -1), weight.queryText().getText(0, -1)) != ("175", "70"):
+            fail("opening and closing the context menus changed the entries")
+
         for caption in ("Your Body Mass Index:", "Weight Status:"):
             if result(window, caption) != "":
                 fail(f"before any result, the value captioned {caption!r} reads "
                      f"{result(window, caption)!r}, not empty")
 
-        # Tab to the gender choice, Tab to Calculate, Space presses it.
+        # From Weight, Tab to the gender choice, Tab to Calculate, Space
+        # presses it.
         xdotool("key", "Tab", "Tab", "space")
 
         bmi = wait_for("the BMI", lambda: result(window, "Your Body Mass Index:"))
@@ -75,7 +108,8 @@ def main():
             find(w, pyatspi.ROLE_LABEL, "Please, enter weight.") is None for w in program.app if w))
         if result(window, "Your Body Mass Index:") != "22.8571428571429":
             fail("the message changed the shown result")
-        print("AT-SPI: names, links, typed entries, result and message box as expected")
+        print("AT-SPI: names, links, typed entries, context menus, result and message box "
+              "as expected")
     finally:
         program.stop()
 

@@ -13,6 +13,8 @@ import subprocess
 import sys
 import time
 
+from gi.repository import GLib
+
 
 def fail(message):
     print("FAIL:", message, file=sys.stderr)
@@ -78,6 +80,50 @@ def centre(obj):
     """Where on the screen to click an object, as xdotool takes it."""
     e = obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     return str(e.x + e.width // 2), str(e.y + e.height // 2)
+
+
+class Events:
+    """The objects that AT-SPI events of the given kinds name, in order, as
+    a screen reader hears them: for example what takes the focus
+    ("object:state-changed:focused") or what shows ("...:showing"). They
+    arrive while wait() runs."""
+
+    def __init__(self, *kinds):
+        self._heard = []
+        for kind in kinds:
+            pyatspi.Registry.registerEventListener(self._hear, kind)
+
+    def _hear(self, event):
+        if event.detail1:
+            self._heard.append(event.source)
+
+    def clear(self):
+        self._pump()
+        self._heard.clear()
+
+    def wait(self, what, matches, timeout=15.0):
+        """The first object heard since clear() that `matches`."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            self._pump()
+            found = next((o for o in self._heard if self._matches(matches, o)), None)
+            if found is not None:
+                return found
+            time.sleep(0.05)
+        fail("timed out waiting for " + what)
+
+    @staticmethod
+    def _matches(matches, heard):
+        try:
+            return matches(heard)
+        except Exception:  # gone since: a closed menu's items
+            return False
+
+    @staticmethod
+    def _pump():
+        context = GLib.MainContext.default()
+        while context.iteration(False):
+            pass
 
 
 class Program:

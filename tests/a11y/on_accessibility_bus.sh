@@ -23,6 +23,15 @@ exec xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
     }
     for _ in $(seq 150); do bus_up && break; sleep 0.1; done
     bus_up || { echo "FAIL: the accessibility bus did not start within 15 s" >&2; exit 1; }
+    # The registry, where programs enrol and screen readers find them, is
+    # started on the first call to it: make that call now, so that no
+    # program enrols while it is still starting and goes unseen.
+    address=$(dbus-send --session --print-reply=literal --dest=org.a11y.Bus /org/a11y/bus \
+      org.a11y.Bus.GetAddress | tr -d " ")
+    dbus-send --bus="$address" --print-reply --dest=org.a11y.atspi.Registry \
+      /org/a11y/atspi/accessible/root org.freedesktop.DBus.Properties.Get \
+      string:org.a11y.atspi.Accessible string:ChildCount >/dev/null ||
+      { echo "FAIL: the accessibility registry did not answer" >&2; exit 1; }
     status=0
     QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$@" || status=$?
     kill "$bus" 2>/dev/null || true

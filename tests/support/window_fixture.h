@@ -4,9 +4,11 @@
 #ifndef BMI_TESTS_WINDOW_FIXTURE_H
 #define BMI_TESTS_WINDOW_FIXTURE_H
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QUrl>
@@ -58,6 +60,11 @@ class WindowFixture {
       field->setCursorPosition(start);
     }
     return field;
+  }
+  // The context menu a control has open, or null.
+  static QMenu* openMenuOf(const QWidget* control) {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    return menu != nullptr && menu->parentWidget() == control ? menu : nullptr;
   }
   void clickCalculate() { QTest::mouseClick(calculate(), Qt::LeftButton); }
   void enter(const QString& w, const QString& h) {

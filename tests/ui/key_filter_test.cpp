@@ -236,6 +236,27 @@ class KeyFilterTest : public QObject, WindowFixture {
     QCOMPARE(field->text(), expected);
   }
 
+  // Shift+F10 is a command, the context menu's key, not a character: it
+  // opens the entry's menu and types nothing, even over a selection, where
+  // the rule lets any character through.
+  void shiftF10OpensTheMenuAndTypesNothing_data() {
+    QTest::addColumn<QString>("fieldName");
+    QTest::addColumn<int>("selectionLength");
+    QTest::newRow("height") << "heightEntry" << 0;
+    QTest::newRow("weight") << "weightEntry" << 0;
+    QTest::newRow("over a selection") << "heightEntry" << 3;
+  }
+
+  void shiftF10OpensTheMenuAndTypesNothing() {
+    QFETCH(QString, fieldName);
+    QFETCH(int, selectionLength);
+    QLineEdit* field = prepareField(fieldName, QStringLiteral("175"), 0, selectionLength);
+    QTest::keyClick(field, Qt::Key_F10, Qt::ShiftModifier);
+    QVERIFY(openMenuOf(field) != nullptr);
+    QCOMPARE(field->text(), QStringLiteral("175"));
+    openMenuOf(field)->close();
+  }
+
   void shortcutsWorkOnlyOverASelection() {
     QLineEdit* field = weight();
     field->setFocus();

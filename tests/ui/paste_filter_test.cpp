@@ -1,5 +1,6 @@
 // What pasting puts into the height and weight fields, by every way of
-// pasting a person has: Ctrl+V, Shift+Insert and the field's menu.
+// pasting a person has: Ctrl+V, Shift+Insert and the field's menu, opened by
+// the mouse or by Shift+F10.
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -36,6 +37,8 @@ class PasteFilterTest : public QObject, WindowFixture {
     QTest::newRow("shift+insert, CRLF into the middle") << "shift+insert" << "5\r\n6" << "1234" << 2 << 0 << "12534";
     QTest::newRow("menu, LF") << "menu" << "175\n" << "" << 0 << 0 << "175";
     QTest::newRow("menu, CRLF over a selection") << "menu" << "70\r\n" << "82.5" << 0 << 4 << "70";
+    QTest::newRow("menu by shift+f10, LF") << "shift+f10" << "180\n95" << "" << 0 << 0 << "180";
+    QTest::newRow("menu by shift+f10, CRLF over a selection") << "shift+f10" << "70\r\n" << "82.5" << 0 << 4 << "70";
     // clang-format on
   }
 
@@ -53,6 +56,14 @@ class PasteFilterTest : public QObject, WindowFixture {
       QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     } else if (way == QLatin1String("shift+insert")) {
       QTest::keyClick(field, Qt::Key_Insert, Qt::ShiftModifier);
+    } else if (way == QLatin1String("shift+f10")) {
+      // The field's own context menu from the keyboard, Paste chosen by its
+      // key.
+      QTest::keyClick(field, Qt::Key_F10, Qt::ShiftModifier);
+      QMenu* menu = openMenuOf(field);
+      QVERIFY(menu != nullptr);
+      QTest::keyClick(menu, Qt::Key_P);
+      QVERIFY(QTest::qWaitFor([field] { return openMenuOf(field) == nullptr; }));
     } else {
       // The field's own context menu, its Paste entry chosen.
       QContextMenuEvent event(QContextMenuEvent::Mouse, field->rect().center(),
