@@ -4,12 +4,18 @@
 #include <malloc.h>
 
 #include <QtGlobal>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
+#include <span>
+#include <string>
 #include <thread>
 
 #include "application.h"
+#include "build_config.h"
+#include "command_line.h"
 #include "main_window.h"
 #include "start_failure.h"
 
@@ -25,14 +31,43 @@ bool DisplayAvailable() {
          !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
+// The exit status of a command line that cannot be read, as for any
+// command on Linux.
+constexpr int kUsageError = 2;
+
+// Prints the answer to --help or --version. One that cannot be written (a
+// full disk, a closed pipe) is a failure, not an answer given.
+int Answer(const std::string& text) {
+  if (std::fputs(text.c_str(), stdout) == EOF || std::fflush(stdout) == EOF) {
+    std::fprintf(stderr, "%s: could not write the answer: %s\n", config::ProgramName,
+                 std::strerror(errno));
+    return EXIT_FAILURE;
+  }
+  return EXIT_SUCCESS;
+}
+
 }  // namespace
 
 int Run(int argc, char** argv) {
-  if (!DisplayAvailable()) {
-    std::fputs(
-        "bmicalc: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-        "start it from a desktop session.\n",
-        stderr);
+  const CommandLine command =
+      ReadCommandLine(std::span<const char* const>(argv, static_cast<size_t>(argc)).subspan(1));
+  switch (command.action) {
+    case CommandLine::Action::Help:
+      return Answer(HelpText());
+    case CommandLine::Action::Version:
+      return Answer(VersionText());
+    case CommandLine::Action::Refuse:
+      std::fprintf(stderr, "%s: %s; '%s --help' lists the options.\n", config::ProgramName,
+                   command.problem.c_str(), config::ProgramName);
+      return kUsageError;
+    case CommandLine::Action::Run:
+      break;
+  }
+  if (!command.choosesDisplay && !DisplayAvailable()) {
+    std::fprintf(stderr,
+                 "%s: no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+                 "start it from a desktop session.\n",
+                 config::ProgramName);
     return EXIT_FAILURE;
   }
 
