@@ -3,22 +3,29 @@
 # SECONDS (default 30), starting from the committed seeds in fuzz/corpus/.
 # New inputs go to a temporary corpus, so the repository stays clean; a
 # failing input is kept in build/fuzz/artifacts/ and the script exits non-zero.
-# Usage: scripts/fuzz.sh [SECONDS]
+# With --list, prints the targets instead, one a line.
+# Usage: scripts/fuzz.sh [SECONDS | --list]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${1:-30}"
-if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
-  echo "usage: $0 [SECONDS]  (a whole number of seconds per target, default 30)" >&2
+if [ "$seconds" != --list ] && ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
+  echo "usage: $0 [SECONDS | --list]  (a whole number of seconds per target, default 30)" >&2
   exit 2
 fi
 
 scripts/install-deps.sh fuzz
+# The targets as CMake reads fuzz/targets.cmake; none at all fails, naming it.
+listed="$(cmake -P fuzz/list_targets.cmake)"
+mapfile -t targets <<<"$listed"
+if [ "$seconds" = --list ]; then
+  printf '%s\n' "${targets[@]}"
+  exit 0
+fi
+
 cmake --preset fuzz
 cmake --build --preset fuzz
 
-# shellcheck disable=SC2207
-targets=($(sed -n 's/^set(BMI_FUZZ_TARGETS \(.*\))$/\1/p' fuzz/targets.cmake))
 artifacts="$PWD/build/fuzz/artifacts"
 logs="$PWD/build/fuzz/logs"
 mkdir -p "$artifacts" "$logs"
