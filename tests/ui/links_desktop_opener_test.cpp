@@ -36,6 +36,13 @@ QByteArray OpenerScript(int exitStatus) {
          QByteArray::number(exitStatus) + '\n';
 }
 
+// Openers that never run: none on PATH; one whose interpreter is missing,
+// which the system refuses to start; one without its run bit, which is no
+// program to find at all.
+constexpr int kNoOpener = -1;
+constexpr int kCannotStart = -2;
+constexpr int kNotRunnable = -3;
+
 QMessageBox* ShownBox() {
   for (QWidget* w : QApplication::topLevelWidgets()) {
     if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) return box;
@@ -67,15 +74,18 @@ class LinksDesktopOpenerTest : public QObject {
   }
 
   void aLinkNothingOpensIsReported_data() {
-    QTest::addColumn<int>("opener");  // exit status of the stand-in, -1: none on PATH
+    QTest::addColumn<int>("opener");  // exit status of the stand-in, or one that never runs
     QTest::addColumn<bool>("mail");   // the e-mail link clicked, else Alt+R
     QTest::addColumn<bool>("reported");
     QTest::newRow("opener fails, e-mail link clicked") << 4 << true << true;
     QTest::newRow("opener fails, retailer link by Alt+R") << 4 << false << true;
     QTest::newRow("opener finds no tool (3)") << 3 << true << true;
     QTest::newRow("opener succeeds") << 0 << true << false;
-    QTest::newRow("no opener at all, e-mail link") << -1 << true << true;
-    QTest::newRow("no opener at all, retailer link") << -1 << false << true;
+    QTest::newRow("no opener at all, e-mail link") << kNoOpener << true << true;
+    QTest::newRow("no opener at all, retailer link") << kNoOpener << false << true;
+    QTest::newRow("opener cannot start, e-mail link") << kCannotStart << true << true;
+    QTest::newRow("opener cannot start, retailer link by Alt+R") << kCannotStart << false << true;
+    QTest::newRow("opener not runnable") << kNotRunnable << true << true;
   }
 
   void aLinkNothingOpensIsReported() {
@@ -84,12 +94,14 @@ class LinksDesktopOpenerTest : public QObject {
     QFETCH(bool, reported);
     QTemporaryDir bin;
     QVERIFY(bin.isValid());
-    if (opener >= 0) {
+    if (opener != kNoOpener) {
       QFile script(bin.filePath(QStringLiteral("xdg-open")));
       QVERIFY(script.open(QIODevice::WriteOnly));
-      script.write(OpenerScript(opener));
+      script.write(opener == kCannotStart ? QByteArrayLiteral("#!/nonexistent/interpreter\n")
+                                          : OpenerScript(opener));
       script.close();
-      script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+      script.setPermissions(QFile::ReadOwner | QFile::WriteOwner |
+                            (opener == kNotRunnable ? QFile::Permissions() : QFile::ExeOwner));
     }
     // Nothing else on PATH: no other opener or browser can be found.
     qputenv("PATH", QFile::encodeName(bin.path()));
