@@ -1,6 +1,5 @@
 #include "command_line.h"
 
-#include <algorithm>
 #include <array>
 #include <string_view>
 
@@ -39,6 +38,18 @@ constexpr std::array kQtOptions = {
     QtOption{"-qdebug", false},
 };
 
+// Qt's option spelt `spelt` ("-style" or "-style=Fusion"), or null.
+const QtOption* FindQtOption(std::string_view spelt) {
+  const auto equals = spelt.find('=');
+  const std::string_view name = spelt.substr(0, equals);
+  for (const QtOption& option : kQtOptions) {
+    if (option.name == name && (equals == std::string_view::npos || option.takesEquals)) {
+      return &option;
+    }
+  }
+  return nullptr;
+}
+
 CommandLine Refuse(std::string problem) {
   return {CommandLine::Action::Refuse, std::move(problem), false};
 }
@@ -62,15 +73,9 @@ CommandLine ReadCommandLine(std::span<const char* const> arguments) {
     }
     // Qt reads "--name" as "-name".
     const std::string_view name = argument.starts_with("--") ? argument.substr(1) : argument;
-    const auto equals = name.find('=');
-    const std::string_view bare = name.substr(0, equals);
-    auto option = std::find_if(kQtOptions.begin(), kQtOptions.end(),
-                               [bare](const QtOption& qt) { return qt.name == bare; });
-    if (equals != std::string_view::npos && option != kQtOptions.end() && !option->takesEquals) {
-      option = kQtOptions.end();
-    }
-    if (option == kQtOptions.end()) return Refuse("unknown option '" + std::string(argument) + "'");
-    if (option->takesValue && equals == std::string_view::npos) {
+    const QtOption* option = FindQtOption(name);
+    if (option == nullptr) return Refuse("unknown option '" + std::string(argument) + "'");
+    if (option->takesValue && name.find('=') == std::string_view::npos) {
       if (i + 1 == arguments.size()) {
         return Refuse("option '" + std::string(argument) + "' needs a value");
       }
