@@ -30,10 +30,11 @@ import tty
 
 import pyatspi
 
-from atspi_support import Program, fail, find, require_tools, wait_for, xdotool
+from atspi_support import Events, Program, fail, find, require_tools, wait_for, xdotool
 
 RESULT = "Your Body Mass Index: 22.8571428571429. Weight Status: Normal."
 TIMEOUT = 30.0  # for each thing Orca is waited for; it is slow on a busy machine
+QUIET = 0.25  # how long Orca logs nothing once it has done with all it was told
 
 # How Orca logs what it says. Each call of its speech gets one SPEECH
 # OUTPUT line for each run of text it hands to the synthesiser, one right
@@ -46,6 +47,12 @@ TIMEOUT = 30.0  # for each thing Orca is waited for; it is slow on a busy machin
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(?:voice=\S+)?\s*(?:\{.*\}|\[.*\])$")
 KEY_START = re.compile(r"^vvvvv PROCESS ATSPI_KEY_")
 KEY_END = re.compile(r"^\^\^\^\^\^ PROCESS ATSPI_KEY_")
+# Where Orca logs that it has received a key press: Orca 43 logs the event
+# itself first; Orca 48 first looks up the active window.
+KEY_PRESS_RECEIVED = {
+    43: re.compile(r"^KEYBOARD_EVENT:\s+type=ATSPI_KEY_PRESSED_EVENT"),
+    48: re.compile(r"input_event_manager\.process_keyboard_event:\d+ > focus_manager\.get_active_window"),
+}
 
 
 def words(parts):
@@ -71,7 +78,7 @@ class Utterance:
 class OrcaLog:
     """Orca's debug log, read as Orca writes it, as a list of utterances."""
 
-    def __init__(self, keep_path):
+    def __init__(self, keep_path, key_press_received):
         # Python writes a file that is a terminal line by line; a plain file
         # only in blocks, which would hold back the last utterances.
         self._master, self._slave = pty.openpty()
@@ -83,6 +90,9 @@ class OrcaLog:
         # line of another kind shows that it is complete.
         self._open = None
         self._in_key = False  # between the lines of a key press
+        self._key_press_received = key_press_received
+        self._presses = 0  # key presses Orca has received
+        self._last_line = time.monotonic()
         self._lock = threading.Lock()
         threading.Thread(target=self._read, daemon=True).start()
 
@@ -122,10 +132,23 @@ class OrcaLog:
             self._open.parts.append(match.group(1).strip())
             return
         self._close_open()
+        self._last_line = time.monotonic()
+        if self._key_press_received.search(line):
+            self._presses += 1
         if KEY_START.search(line):
             self._in_key = True
         elif KEY_END.search(line):
             self._in_key = False
+
+    def presses(self):
+        """How many key presses Orca has received."""
+        with self._lock:
+            return self._presses
+
+    def quiet_for(self):
+        """Seconds since Orca last logged anything."""
+        with self._lock:
+            return time.monotonic() - self._last_line
 
     def mark(self):
         with self._lock:
@@ -160,6 +183,16 @@ class OrcaLog:
 
     def close(self):
         self._keep.close()
+
+
+def wait_until(condition, timeout=TIMEOUT):
+    """Whether `condition` came true within `timeout` seconds."""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if condition():
+            return True
+        time.sleep(0.02)
+    return False
 
 
 def orca_major():
@@ -229,7 +262,7 @@ def main():
     # Orca's whole log stays behind in the working directory, for a look
     # at what it did when this fails.
     keep = os.path.abspath("orca-speech.log")
-    log = OrcaLog(keep)
+    log = OrcaLog(keep, KEY_PRESS_RECEIVED[48 if orca_major() >= 48 else 43])
     problems = []
 
     def expect_said(what, expected, since, may_precede=()):
@@ -248,10 +281,22 @@ def main():
                             f"{log.transcript(since, found + 1)}")
         return found + 1
 
+    def press_key(key):
+        """Presses `key` (as xdotool names it) once Orca has done with all
+        it was told before. Qt's accessibility bridge holds each key until
+        the accessibility registry has handed it to Orca, but for 100 ms at
+        most: a key that a busy Orca takes later reaches the program first,
+        and Orca then words what the key did by the key before it (a
+        selection shrunk by Shift+Right said as "Text unselected.", one
+        widened by Ctrl+A as "1 selected"). An idle Orca takes it in time."""
+        if not wait_until(lambda: log.quiet_for() >= QUIET):
+            problems.append(f"Orca was still busy {TIMEOUT:.0f} s before {key}")
+        xdotool("key", key)
+
     def say_after(key, expected, since, what=None):
         """Presses `key` (as xdotool names it) and expects the utterances
         `expected`, one after the other, and nothing else."""
-        xdotool("key", key)
+        press_key(key)
         for utterance in expected:
             since = expect_said(what or "after " + key, utterance, since)
         return since
@@ -260,7 +305,7 @@ def main():
         """Presses `key` and expects one of `alternatives`, each a list of
         utterances as say_after takes them: the one whose first utterance
         Orca says first, whole, and nothing else."""
-        xdotool("key", key)
+        press_key(key)
         firsts = [words(alternative[0]) for alternative in alternatives]
         found = log.wait(lambda u: words(u.parts) in firsts, since)
         if found is None:
@@ -300,9 +345,12 @@ def main():
         # Orca 43 says a selection deleted with BackSpace as such, Orca 48
         # says the deleted text and the selection gone. As a message box
         # closes, Orca 43 says the window as a frame, then the focus; Orca 48
-        # says both in one, the window by its title alone.
+        # says both in one, the window by its title alone. As a context
+        # menu closes, Orca 43 says the window by its title with the entry;
+        # Orca 48 as after the message box.
         push_button = calculate.getLocalizedRoleName()
         button = (f"Calculate {push_button}.",)
+        entry = ("Height: text.", "175.")
         if orca_major() >= 48:
             gender = ("Gender.", "Male selected radio button.")
             arrowed = {"Down": ("Gender.", "Female selected radio button."),
@@ -313,15 +361,21 @@ def main():
             # says it, the frame and then the focus, when the window's
             # activation reaches it first (once in about fifteen runs).
             window_again = [[(window.name,) + button], [frame, button]]
+            # The window again as a context menu closes, with the entry: as
+            # after the message box, in either of the two ways.
+            menu_closed = [[frame, entry], [(window.name,) + entry]]
         else:
             gender = ("Gender panel.", "Male.", "selected radio button")
             arrowed = {"Down": ("Female.", "selected radio button"),
                        "Up": ("Male.", "selected radio button")}
             selection_deleted = [("Selection deleted.",)]
             window_again = [[frame, button]]
+            menu_closed = [[(window.name,) + entry]]
 
         # The window manager gives the new window the keyboard: the window
         # is said, then the field that has the focus.
+        heard = Events("object:state-changed:showing")
+
         mark = expect_said("as the window opens", frame, start)
         mark = expect_said("as the window opens", ("Height: text.",), mark)
         if problems:
@@ -396,8 +450,11 @@ def main():
         # holds it, until Orca has spoken.
         def say_holding(modifier, key, expected):
             nonlocal mark
+            held = log.presses() + 1
             xdotool("keydown", modifier)
             try:
+                if not wait_until(lambda: log.presses() >= held):
+                    problems.append(f"Orca did not receive {modifier} within {TIMEOUT:.0f} s")
                 mark = say_after(key, expected, mark, f"after {modifier}+{key}")
             finally:
                 xdotool("keyup", modifier)
@@ -412,6 +469,20 @@ def main():
         say_holding("ctrl", "a", [("entire document selected",)])
         mark = say_after("End", [("Text unselected.",)], mark)
         type_into(height, "5", "175")
+
+        # The entry's context menu, from the keyboard by Shift+F10 and by
+        # the Menu key, as Qt presents any program's: opening it says
+        # nothing until Down reaches an item, which is said (Undo, as the
+        # entry was typed in); Escape closes it and the entry is said once,
+        # with the window it comes back to, as when the focus comes back
+        # from any other window.
+        for key in ("shift+F10", "Menu"):
+            heard.clear()
+            press_key(key)
+            heard.wait(f"the context menu opened by {key}",
+                       lambda o: o.getRole() == pyatspi.ROLE_POPUP_MENU)
+            mark = say_after("Down", [("Undo\tCtrl+Z.",)], mark, f"Down in the menu of {key}")
+            mark = say_after_one_of("Escape", menu_closed, mark, f"Escape from the menu of {key}")
 
         # Weight cleared: Calculate shows a message box, said as an alert,
         # and no result. Return closes it, and the window manager gives the
