@@ -1,28 +1,48 @@
 #!/usr/bin/env bash
 # Installs the Debian packages a task needs, and only those that are missing.
 # Usage: scripts/install-deps.sh GROUP...
-#   (build, test, run, bench, screenshot, images, package, locales, chroot, fuzz, arch,
-#    arm64-program)
+#   build   the build dependencies debian/control names, as apt-get build-dep
+#           reads them, with build-essential
+#   unit    of those, what the numeric core and its tests need (the build
+#           profile pkg.bmicalc.core leaves the window's out)
+#   run     what the program needs beside its libraries: the packages the
+#           binary package of debian/control depends on by name
+#   test    what the tests need beyond the build: the dependencies of the
+#           tests of the installed package (debian/tests/control), and the
+#           benchmarks' library
+#   arm64-package  the build dependencies for a cross build of the package
+#           for arm64 (needs: dpkg --add-architecture arm64)
+#   bench, screenshot, images, package, qa, locales, chroot, fuzz, arch,
+#   arm64-program: the lists below
 set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+
+# The packages a deb822 file names in its Depends fields (every paragraph,
+# continuation lines included): the first of each set of alternatives,
+# without versions, and without substitution variables, the tests' "@" and
+# the program itself.
+depends_in() {
+  awk '/^[^ \t#]/ { depends = ($1 == "Depends:"); if (depends) { sub(/^Depends:/, ""); print }; next }
+       depends && /^[ \t]/ { print }' "$1" |
+    tr ',' '\n' | sed 's/|.*//; s/(.*)//; s/\[.*\]//; s/^[[:space:]]*//; s/[[:space:]]*$//' |
+    grep -vxE '|@|@builddeps@|bmicalc|\$\{.*\}' | sort -u
+}
 
 packages_for() {
   case "$1" in
-    build) echo cmake ninja-build g++ pkg-config libboost-dev qt6-base-dev qt6-base-dev-tools qt6-svg-dev \
-      libfontconfig-dev ;;
-    test) echo libgtest-dev libbenchmark-dev fonts-liberation2 xvfb xauth xdotool x11-utils \
-      dbus-daemon dbus-bin at-spi2-core python3-pyatspi \
-      desktop-file-utils appstream dpkg-dev file binutils \
-      lintian devscripts diffoscope-minimal git \
-      weston qt6-wayland openbox xfwm4 kwin-x11 wmctrl imagemagick \
-      libgmp-dev libclang-rt-dev x11-xkb-utils xclip orca procps ;;
-    run) echo fonts-liberation2 qt6-wayland ;;
+    build | unit) ;;  # from debian/control, by apt-get build-dep
+    arm64-package) echo crossbuild-essential-arm64 ;;
+    run) depends_in "$top/debian/control" ;;
+    test) depends_in "$top/debian/tests/control"; echo libbenchmark-dev ;;
     bench) echo libbenchmark-dev python3 python3-xlib xvfb xauth ;;
     screenshot) echo fonts-liberation2 xvfb xauth xdotool imagemagick qt6-gtk-platformtheme ;;
     images) echo librsvg2-bin ;;
-    package) echo dpkg-dev file ;;
+    package) echo dpkg-dev ;;
+    # Debian's checks of a source package and of what it builds.
+    qa) echo lintian blhc reprotest faketime locales piuparts autopkgtest ;;
     locales) echo locales ;;
     chroot) echo debootstrap ;;
-    fuzz) echo cmake ninja-build pkg-config clang libclang-rt-dev libgmp-dev libboost-dev ;;
+    fuzz) echo cmake ninja-build pkgconf clang libclang-rt-dev libgmp-dev libboost-dev ;;
     arch) echo cmake ninja-build libboost-dev googletest qemu-user-static \
       g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-s390x-linux-gnu ;;
     # Qt for arm64 beside the host's (needs: dpkg --add-architecture arm64),
@@ -33,10 +53,25 @@ packages_for() {
   esac
 }
 
+# The apt-get build-dep options of a group that installs build dependencies.
+build_dep_options() {
+  case "$1" in
+    build) echo "" ;;
+    unit) echo "-P pkg.bmicalc.core" ;;
+    arm64-package) echo "-a arm64 -P cross,nocheck" ;;
+    *) return 1 ;;
+  esac
+}
+
 wanted=()
+build_deps=()
 for group in "$@"; do
-  # shellcheck disable=SC2207
-  wanted+=($(packages_for "$group"))
+  if options="$(build_dep_options "$group")"; then
+    build_deps+=("$options")
+  fi
+  listed="$(packages_for "$group")"
+  # shellcheck disable=SC2206
+  wanted+=($listed)
 done
 
 # Whether a package is installed for the build machine's architecture (or
@@ -53,28 +88,50 @@ installed() {
   grep -qxE "install ok installed ($arch|all)" <<< "$instances"
 }
 
+# Whether apt would install nothing for the build dependencies: a plan it
+# cannot make (no package lists yet) counts as something to install.
+build_deps_met() {
+  local plan
+  # shellcheck disable=SC2086
+  plan="$(apt-get -s build-dep $1 "$top" 2>&1)" || return 1
+  ! grep -q '^Inst ' <<< "$plan"
+}
+
 missing=()
 for pkg in "${wanted[@]}"; do
   installed "$pkg" || missing+=("$pkg")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+unmet=()
+for options in "${build_deps[@]}"; do
+  build_deps_met "$options" || unmet+=("$options")
+done
+[ ${#missing[@]} -eq 0 ] && [ ${#unmet[@]} -eq 0 ] && exit 0
 
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
   if ! command -v sudo >/dev/null; then
-    echo "Missing packages (${missing[*]}) and no sudo: run this as root." >&2
+    echo "Missing packages (${missing[*]:-the build dependencies of debian/control}) and no sudo: run this as root." >&2
     exit 1
   fi
   as_root=(sudo)
 fi
 
-echo "Installing: ${missing[*]}"
 export DEBIAN_FRONTEND=noninteractive
-apt_install() {
-  "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=900 install -y --no-install-recommends "${missing[@]}"
+apt=("${as_root[@]}" apt-get -o DPkg::Lock::Timeout=900 -y --no-install-recommends)
+install_all() {
+  local options
+  if [ ${#missing[@]} -ne 0 ]; then
+    echo "Installing: ${missing[*]}"
+    "${apt[@]}" install "${missing[@]}" || return 1
+  fi
+  for options in "${unmet[@]}"; do
+    echo "Installing the build dependencies of debian/control${options:+ ($options)}"
+    # shellcheck disable=SC2086
+    "${apt[@]}" build-dep $options "$top" || return 1
+  done
 }
 # A fresh machine may have no package lists yet: update once and retry.
-if ! apt_install; then
+if ! install_all; then
   "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=900 update
-  apt_install
+  install_all
 fi

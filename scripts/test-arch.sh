@@ -5,7 +5,8 @@
 # must come out bit for bit as on x86-64 everywhere.
 # With --arm64-program, also cross-builds the whole program for arm64 against
 # Debian's multiarch Qt (adding the arm64 architecture to dpkg), runs the
-# window tests under qemu on the offscreen platform and makes its .deb.
+# window tests under qemu on the offscreen platform and makes its .deb with
+# the package command, in build/package/.
 # Usage: scripts/test-arch.sh [--arm64-program] [ARCH...]   (default: arm64 armhf s390x)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -51,8 +52,9 @@ if $program; then
     -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_BUILD_MULTIARCH)/cmake" >/dev/null
   cmake --build --preset arm64-program
   ctest --preset arm64-program
-  build=build/arch/arm64-program
-  # Packaged as scripts/package.sh packages: umask 022, for the members' modes.
-  (cd "$build" && umask 022 && cpack -G DEB)
-  ls "$build"/bmicalc_*_arm64.deb
+  # The arm64 package, built the Debian way as a cross build: the package
+  # command with dpkg-buildpackage's options for it (the window tests ran
+  # above, under qemu).
+  scripts/install-deps.sh arm64-package
+  DEB_BUILD_OPTIONS=nocheck scripts/package.sh -a arm64 -B -Pcross,nocheck
 fi

@@ -1,22 +1,23 @@
 #!/usr/bin/env bash
-# Runs the test command and the package command, with lintian's verdict, on
-# the other supported Debian release: Debian 13 (trixie) from Debian 12
-# (bookworm), and Debian 12 from Debian 13. It makes a fresh minbase chroot
-# of that release with debootstrap, from the Debian archive this machine's
-# apt already uses, clones the committed sources into it and runs there, as
-# root, in a PID namespace of its own (the Orca test looks for an Orca of
-# the same user, and would otherwise see the machine's). The test command
-# runs under a German locale, whose decimal separator is a comma.
-# Usage: scripts/test-other-release.sh [RELEASE]   (bookworm or trixie)
+# Everything CI checks, on a Debian release other than this machine's: the
+# Debian package built in a clean chroot of that release, with its
+# build-time tests and Debian's checks (scripts/test-package.sh); then, in
+# the same chroot with the tests' tools added, the tests of the package's
+# own build tree that neither its build nor autopkgtest runs (the window's
+# tests on an accessibility bus, Qt's command-line options, the set-up
+# script). It needs root (or sudo).
+# Usage: scripts/test-other-release.sh [RELEASE]
+#   bookworm, trixie or testing; by default the supported release this
+#   machine does not run (Debian 13 from Debian 12, and the reverse)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/chroot.sh
 
 if [ "$(id -u)" -ne 0 ]; then
   command -v sudo >/dev/null || { echo "debootstrap and chroot need root: run this as root." >&2; exit 1; }
   exec sudo "$0" "$@"
 fi
-
-here="$(. /etc/os-release && echo "${VERSION_CODENAME:-}")"
+here="$(chroot_release_here)"
 case "$here" in
   bookworm) other=trixie ;;
   trixie) other=bookworm ;;
@@ -24,52 +25,16 @@ case "$here" in
 esac
 release="${1:-$other}"
 case "$release" in
-  bookworm | trixie) ;;
-  *) echo "usage: $0 [bookworm|trixie]" >&2; exit 2 ;;
+  bookworm | trixie | testing) ;;
+  *) echo "usage: $0 [bookworm|trixie|testing]" >&2; exit 2 ;;
 esac
-if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
-  echo "Note: only what is committed is tested there; this tree has uncommitted changes." >&2
-fi
 
-scripts/install-deps.sh chroot
-# The archive this machine's own release comes from.
-mirror="$(apt-get indextargets --format '$(REPO_URI) $(RELEASE)' |
-  awk -v release="$here" '$2 == release { print $1; exit }')"
-[ -n "$mirror" ] || { echo "apt knows no archive for $here" >&2; exit 1; }
+scripts/test-package.sh "$release"
 
-root="$PWD/build/chroot/$release"
-# Mounts live only in the namespace below, so nothing outside the chroot's
-# own files is reached here.
-rm -rf --one-file-system "$root"
-mkdir -p "$(dirname "$root")"
-echo "== debootstrap $release from $mirror"
-debootstrap --variant=minbase --include=git "$release" "$root" "$mirror" >"$root.debootstrap.log" 2>&1 ||
-  { tail -n 20 "$root.debootstrap.log" >&2; exit 1; }
-git clone --quiet --no-local "$PWD" "$root/root/bmicalc"
-
-# What a newcomer on that release runs, then what CI checks of the package.
-cat >"$root/root/run.sh" <<'EOF'
-#!/bin/bash
-set -euo pipefail
-cd /root/bmicalc
-scripts/install-deps.sh locales
-localedef -i de_DE -f UTF-8 de_DE.UTF-8
-LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 scripts/test.sh
-scripts/package.sh
-lintian --info --display-experimental --pedantic --fail-on error,warning \
-  build/release/bmicalc_*_amd64.deb
-EOF
-chmod +x "$root/root/run.sh"
-
-echo "== $release: the test command, then the package command"
-unshare --mount --pid --fork --kill-child bash -euc '
-  root="$1"
-  mount --rbind /dev "$root/dev"
-  mount -t proc proc "$root/proc"
-  mount -t sysfs sysfs "$root/sys"
-  mount -t tmpfs tmpfs "$root/run"
-  mount -t tmpfs tmpfs "$root/tmp"
-  cp /etc/resolv.conf "$root/etc/resolv.conf"
-  exec chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb CI="${CI:-}" \
-    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin /root/run.sh
-' _ "$root"
+echo "== $release: the build tree's other tests ($(date -u +%T))"
+chroot_run "build/chroot/$release-build" bash -euc '
+  cd /root/bmicalc
+  scripts/install-deps.sh run test
+  ctest --test-dir build/package-build/bmicalc-*/obj-* --output-on-failure --no-tests=error \
+    --label-exclude "^(unit|gui)\$|^autopkgtest-"
+' 2>&1 | tee "build/qa/$release/other-tests.log"

@@ -2,5 +2,4 @@
 set(BMI_TRIPLET aarch64-linux-gnu)
 set(BMI_PROCESSOR aarch64)
 set(BMI_QEMU qemu-aarch64-static)
-set(BMI_DEBIAN_ARCH arm64)
 include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)

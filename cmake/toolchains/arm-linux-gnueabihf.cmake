@@ -2,5 +2,4 @@
 set(BMI_TRIPLET arm-linux-gnueabihf)
 set(BMI_PROCESSOR arm)
 set(BMI_QEMU qemu-arm-static)
-set(BMI_DEBIAN_ARCH armhf)
 include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)

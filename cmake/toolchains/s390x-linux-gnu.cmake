@@ -2,5 +2,4 @@
 set(BMI_TRIPLET s390x-linux-gnu)
 set(BMI_PROCESSOR s390x)
 set(BMI_QEMU qemu-s390x-static)
-set(BMI_DEBIAN_ARCH s390x)
 include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)

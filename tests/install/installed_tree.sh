@@ -1,27 +1,19 @@
 #!/usr/bin/env bash
-# The installed tree stands on its own: the program carries no path into
-# the build or source tree, every hicolor icon has the size its folder names,
-# and the installed program starts and shows its window.
-# Usage: BMI_ICON_SIZES="16 22 ..." installed_tree.sh PREFIX APP_ID SOURCE_DIR BUILD_DIR [paths-allowed]
-# (a sanitizer build keeps source paths for its reports: pass paths-allowed)
+# The installed tree stands on its own: every hicolor icon has the size its
+# folder names, the desktop entry names the installed icon, and the AppStream
+# metadata states the licence the build chose. A staged install (staged)
+# is also started from the tree, with the build tree out of reach; the
+# installed package (package) also carries a copyright file that states the
+# same licence for the program.
+# Usage: BMI_ICON_SIZES="16 22 ..." installed_tree.sh PREFIX APP_ID LICENSE staged|package
 set -euo pipefail
-prefix="$1" app_id="$2" source_dir="$3" build_dir="$4" paths="${5:-}"
+prefix="$1" app_id="$2" license="$3" kind="$4"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../require_tools.sh"
-require_tools readelf od awk xvfb-run xauth Xvfb
-program="$prefix/bin/bmicalc"
+require_tools od awk xvfb-run xauth Xvfb
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-[ -x "$program" ] || fail "no installed program at $program"
-if readelf -d "$program" | grep -qE 'RPATH|RUNPATH'; then
-  fail "the installed program keeps a library search path: $(readelf -d "$program" | grep -E 'RPATH|RUNPATH')"
-fi
-if [ "$paths" != paths-allowed ]; then
-  for tree in "$source_dir" "$build_dir"; do
-    if grep -qF "$tree" "$program"; then fail "the installed program refers to $tree"; fi
-  done
-fi
-
+[ -x "$prefix/bin/bmicalc" ] || fail "no installed program at $prefix/bin/bmicalc"
 for size in ${BMI_ICON_SIZES:?the icon sizes the theme gets, set by CTest}; do
   icon="$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
   [ -f "$icon" ] || fail "missing $icon"
@@ -34,6 +26,21 @@ done
 grep -q "^Icon=$app_id\$" "$prefix/share/applications/$app_id.desktop" ||
   fail "the desktop entry does not name the installed icon"
 
-# Run it from the install tree, with the build tree out of reach.
-xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
-  "$here/../x11/window_on_x11.sh" "$program"
+metainfo_license=$(sed -n 's:.*<project_license>\(.*\)</project_license>.*:\1:p' \
+  "$prefix/share/metainfo/$app_id.metainfo.xml")
+[ "$metainfo_license" = "$license" ] ||
+  fail "the metainfo states the licence '$metainfo_license', the build chose '$license'"
+
+case "$kind" in
+  staged)
+    # Run it from the install tree.
+    xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
+      "$here/../x11/window_on_x11.sh" "$prefix/bin/bmicalc" ;;
+  package)
+    copyright="$prefix/share/doc/bmicalc/copyright"
+    copyright_license=$(awk '/^Files: \*$/ {all = 1} all && /^License:/ {print $2; exit}' "$copyright")
+    [ "$copyright_license" = "$license" ] ||
+      fail "$copyright states the licence '$copyright_license' for the program, the build chose '$license'" ;;
+  *) fail "usage: installed_tree.sh PREFIX APP_ID LICENSE staged|package" ;;
+esac
+echo "the installed tree in $prefix stands on its own"

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# scripts/install-deps.sh against a stand-in dpkg database: which packages it
-# counts as missing, and so hands to apt-get, when dpkg knows a second
-# architecture. There a bare package name lists one instance per
+# scripts/install-deps.sh against a stand-in dpkg database and apt-get: which
+# packages it counts as missing, and so hands to apt-get, when dpkg knows a
+# second architecture. There a bare package name lists one instance per
 # architecture, and a package installed for both must count as installed,
-# one installed only for the other architecture as missing.
+# one installed only for the other architecture as missing. The build
+# dependencies go to apt-get build-dep, with the core's build profile for
+# the unit tests, and only when apt plans to install something.
 # Usage: install_deps.sh SOURCE_DIR
 set -euo pipefail
 source_dir="$1"
@@ -37,7 +39,13 @@ exit $found
 STUB
 cat > "$bin/apt-get" <<'STUB'
 #!/usr/bin/env bash
-[[ " $* " == *" install "* ]] && printf '%s\n' "$@" > "$APT_LOG"
+# A simulated build-dep plans to install something unless BUILD_DEPS_MET;
+# install and build-dep write down their arguments.
+if [[ " $* " == *" -s build-dep "* ]]; then
+  [ "${BUILD_DEPS_MET:-0}" = 1 ] || echo "Inst some-build-dependency"
+  exit 0
+fi
+[[ " $* " == *" install "* || " $* " == *" build-dep "* ]] && printf '%s\n' "$@" >> "$APT_LOG"
 exit 0
 STUB
 printf '#!/bin/sh\nexec "$@"\n' > "$bin/sudo"
@@ -50,7 +58,8 @@ packages_of() {
   DPKG_DB="$scratch/db" APT_LOG="$scratch/all" PATH="$bin:$PATH" \
     "$source_dir/scripts/install-deps.sh" "$1" >/dev/null 2>&1 || true
   # apt-get saw its options too; the packages are the arguments after install.
-  sed -n '/^install$/,$p' "$scratch/all" | sed '1d;/^-/d'
+  [ -f "$scratch/all" ] && sed -n '/^install$/,$p' "$scratch/all" | sed '1d;/^-/d'
+  rm -f "$scratch/all"
 }
 
 # CASE GROUP EXPECTED-MISSING, with the database built by the lines on stdin
@@ -75,22 +84,44 @@ check() {
   echo "ok: $name"
 }
 
-[ -n "$(packages_of build)" ] || fail "the build group names no packages"
+# What the tests and the program need, from the Depends of debian/tests and
+# debian/control: every paragraph and line, the program itself left out.
+tests_need="$(packages_of test | xargs)"
+for needed in orca kwin-x11 appstream xvfb libbenchmark-dev; do
+  grep -qw -- "$needed" <<<"$tests_need" || fail "the test group lacks $needed: $tests_need"
+done
+! grep -qw bmicalc <<<"$tests_need" || fail "the test group installs the program itself"
+[ "$(packages_of run | xargs)" = "fonts-liberation2 libqt6svg6 qt6-qpa-plugins qt6-wayland" ] ||
+  fail "the run group is [$(packages_of run | xargs)]"
 
-check "host packages only" build "" <<'RULES'
+# The build dependencies: the arguments apt-get build-dep was given.
+build_dep() {
+  rm -f "$scratch/apt"
+  : > "$scratch/db"
+  DPKG_DB="$scratch/db" APT_LOG="$scratch/apt" BUILD_DEPS_MET="$2" PATH="$bin:$PATH" \
+    "$source_dir/scripts/install-deps.sh" "$1" >/dev/null 2>&1 || fail "install-deps.sh $1 failed"
+  [ -f "$scratch/apt" ] && sed -n '/^build-dep$/,$p' "$scratch/apt" | sed '1d' | xargs
+}
+[ "$(build_dep build 0)" = "$source_dir" ] || fail "build: apt-get build-dep [$(build_dep build 0)]"
+[ "$(build_dep unit 0)" = "-P pkg.bmicalc.core $source_dir" ] ||
+  fail "unit: apt-get build-dep [$(build_dep unit 0)]"
+[ -z "$(build_dep build 1)" ] || fail "build dependencies installed although apt planned nothing"
+echo "ok: build dependencies from debian/control"
+
+check "host packages only" test "" <<'RULES'
 s/^\(.*\)$/\1 amd64 install ok installed/
 RULES
-check "every package for the host and arm64" build "" <<'RULES'
+check "every package for the host and arm64" test "" <<'RULES'
 s/^\(.*\)$/\1 amd64 install ok installed/
 s/^\(.*\)$/\1 arm64 install ok installed/
 RULES
-check "architecture-independent packages" build "" <<'RULES'
+check "architecture-independent packages" test "" <<'RULES'
 s/^\(.*\)$/\1 all install ok installed/
 RULES
-check "installed for arm64 alone" build "$(packages_of build | xargs)" <<'RULES'
+check "installed for arm64 alone" test "$(packages_of test | xargs)" <<'RULES'
 s/^\(.*\)$/\1 arm64 install ok installed/
 RULES
-check "removed, its configuration kept" build "$(packages_of build | xargs)" <<'RULES'
+check "removed, its configuration kept" test "$(packages_of test | xargs)" <<'RULES'
 s/^\(.*\)$/\1 amd64 deinstall ok config-files/
 RULES
 # A name with its architecture is checked for that one only.

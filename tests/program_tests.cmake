@@ -1,0 +1,134 @@
+# The tests that run the program from outside, as a person or a desktop
+# would, on a private X server, under window managers, on Weston, over
+# AT-SPI and with Orca; and the checks of its installed files. Included by
+# tests/CMakeLists.txt with BMI_PROGRAM the program to run: the one built
+# here, or with BMI_INSTALLED_PROGRAM an installed one (debian/tests).
+#
+# Each test carries a label that names the debian/tests test running it
+# against the installed package, beside the label of what it needs:
+#   autopkgtest-window          the window as designed, starts that fail,
+#                               the installed files
+#   autopkgtest-window-managers window managers and Weston
+#   autopkgtest-accessibility   AT-SPI and Orca
+
+# The real program on a private X server, as a window manager sees it.
+add_test(NAME x11_window_properties
+  COMMAND ${BMI_XVFB_RUN} --auto-servernum --server-args=-screen\ 0\ 1280x1024x24
+          ${CMAKE_CURRENT_SOURCE_DIR}/x11/window_on_x11.sh ${BMI_PROGRAM})
+set_tests_properties(x11_window_properties PROPERTIES LABELS "system;autopkgtest-window")
+
+# Window managers asked to make the fixed window full screen or maximised.
+bmi_find_tool(BMI_DBUS_RUN_SESSION dbus-run-session dbus-bin)
+foreach(wm openbox xfwm4 kwin_x11)
+  add_test(NAME x11_fixed_under_${wm}
+    COMMAND ${BMI_XVFB_RUN} --auto-servernum --server-args=-screen\ 0\ 1280x1024x24
+            ${BMI_DBUS_RUN_SESSION} -- ${CMAKE_CURRENT_SOURCE_DIR}/x11/window_manager_requests.sh
+            ${wm} ${BMI_PROGRAM})
+  set_tests_properties(x11_fixed_under_${wm} PROPERTIES
+    LABELS "system;autopkgtest-window-managers" TIMEOUT 120)
+endforeach()
+# The same as a native Wayland client of Weston, with Qt's own title bar.
+add_test(NAME wayland_fixed_under_weston
+  COMMAND ${BMI_XVFB_RUN} --auto-servernum --server-args=-screen\ 0\ 1700x700x24
+          ${CMAKE_CURRENT_SOURCE_DIR}/wayland/window_on_weston.sh ${BMI_PROGRAM})
+set_tests_properties(wayland_fixed_under_weston PROPERTIES
+  LABELS "system;autopkgtest-window-managers" TIMEOUT 120)
+
+# A display that is named but cannot be opened (no compositor at that
+# Wayland socket, no X server at that display): the same one line as with
+# none, and exit status 1 rather than Qt's abort.
+foreach(case
+    "wayland_only|WAYLAND_DISPLAY=bmicalc-test-absent"
+    "x11_only|DISPLAY=:4242"
+    "both|WAYLAND_DISPLAY=bmicalc-test-absent;DISPLAY=:4242")
+  string(REPLACE "|" ";" case "${case}")
+  list(POP_FRONT case name)
+  add_test(NAME no_display_opened_${name}
+    COMMAND env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY
+            XDG_RUNTIME_DIR=${CMAKE_CURRENT_BINARY_DIR} ${case}
+            sh -c [["$0"; echo "exit status $?"]] ${BMI_PROGRAM})
+  set_tests_properties(no_display_opened_${name} PROPERTIES
+    LABELS "system;autopkgtest-window"
+    PASS_REGULAR_EXPRESSION "^bmicalc: no graphical display[^\n]*\nexit status 1\n$")
+endforeach()
+# Any other failed start: what Qt said about the cause, once, then the
+# program's own line; exit status 1 rather than Qt's abort.
+# A platform name no plugin has.
+add_test(NAME start_fails_unknown_platform
+  COMMAND env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=nonesuch
+          XDG_RUNTIME_DIR=${CMAKE_CURRENT_BINARY_DIR}
+          sh -c [["$0"; echo "exit status $?"]] ${BMI_PROGRAM})
+set_tests_properties(start_fails_unknown_platform PROPERTIES
+  LABELS "system;autopkgtest-window"
+  PASS_REGULAR_EXPRESSION "^qt\\.qpa\\.plugin: Could not find the Qt platform plugin \"nonesuch\" in \"\"\nbmicalc: could not start: there is no Qt platform plugin \"nonesuch\" \\(installed: [^\n]*offscreen[^\n]*xcb\\)\\.\nexit status 1\n$")
+# The X11 plugin found, but a library it needs is missing. Qt 6.5 and later
+# first guess at the library it most often misses, on a line of its own.
+if(QT6_INSTALL_PREFIX)
+  set(BMI_QT_XCB_PLUGIN ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_PLUGINS}/platforms/libqxcb.so)
+else()
+  # No Qt to ask where its plugins are: the installed program's Qt.
+  file(GLOB BMI_QT_XCB_PLUGIN /usr/lib/*/qt6/plugins/platforms/libqxcb.so)
+endif()
+add_test(NAME start_fails_broken_plugin
+  COMMAND env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY=:4242
+          XDG_RUNTIME_DIR=${CMAKE_CURRENT_BINARY_DIR}
+          ${CMAKE_CURRENT_SOURCE_DIR}/startup/broken_plugin.sh
+          ${BMI_PROGRAM} ${BMI_QT_XCB_PLUGIN})
+set_tests_properties(start_fails_broken_plugin PROPERTIES
+  LABELS "system;autopkgtest-window"
+  PASS_REGULAR_EXPRESSION "^(qt\\.qpa\\.plugin: From 6\\.5\\.0, xcb-cursor0 or libxcb-cursor0 is needed to load the Qt xcb platform plugin\\.\n)?qt\\.qpa\\.plugin: Could not load the Qt platform plugin \"xcb\" in \"\" even though it was found\\.\nbmicalc: could not start: Qt's platform plugin \"xcb\" \\([^\n]*/platforms/libqxcb\\.so\\) could not be loaded: libQt6XcbQpX\\.so\\.6: cannot open shared object file[^\n]*\nexit status 1\n$")
+
+# A screen reader's view of the running program, over AT-SPI: its controls,
+# typing, the context menus, a result and a message box; real key and mouse
+# events with US and German keyboard layouts, read back the same way; and
+# what Orca, the screen reader, says while the program is used from the
+# keyboard and the mouse under openbox, stop by stop (each wait for Orca has
+# its own time limit).
+foreach(case "atspi_end_to_end|atspi_e2e.py|120"
+             "x11_keyboard_and_mouse|keyboard_and_mouse.py|180"
+             "orca_speech|orca_speech.py|300")
+  string(REPLACE "|" ";" case "${case}")
+  list(GET case 0 name)
+  list(GET case 1 script)
+  list(GET case 2 timeout)
+  add_test(NAME ${name}
+    COMMAND ${BMI_ON_ACCESSIBILITY_BUS} /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/a11y/${script}
+            ${BMI_PROGRAM})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout}
+    LABELS "system;autopkgtest-accessibility")
+endforeach()
+
+# The installed files: built here, a staged install into build/staging; or
+# the installed package's own.
+if(BMI_INSTALLED_PROGRAM)
+  cmake_path(GET BMI_INSTALLED_PROGRAM PARENT_PATH bin)
+  cmake_path(GET bin PARENT_PATH BMI_INSTALLED_TREE)
+  set(bmi_installed_kind package)
+else()
+  set(bmi_installed_kind staged)
+  set(BMI_INSTALLED_TREE ${CMAKE_BINARY_DIR}/staging/usr)
+  add_test(NAME install_staging
+    COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${BMI_INSTALLED_TREE})
+  set_tests_properties(install_staging PROPERTIES FIXTURES_SETUP staging
+    LABELS "package;autopkgtest-window")
+endif()
+bmi_find_tool(BMI_DESKTOP_FILE_VALIDATE desktop-file-validate desktop-file-utils)
+bmi_find_tool(BMI_APPSTREAMCLI appstreamcli appstream)
+add_test(NAME desktop_file_validate
+  COMMAND ${BMI_DESKTOP_FILE_VALIDATE}
+          ${BMI_INSTALLED_TREE}/share/applications/${BMI_APP_ID}.desktop)
+add_test(NAME appstream_validate
+  COMMAND ${BMI_APPSTREAMCLI} validate --no-net --pedantic
+          ${BMI_INSTALLED_TREE}/share/metainfo/${BMI_APP_ID}.metainfo.xml)
+# Every icon in the size its folder names, the desktop entry naming it, the
+# licence the build chose; a staged install started from its tree, the
+# package's copyright file.
+add_test(NAME installed_tree
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/install/installed_tree.sh
+          ${BMI_INSTALLED_TREE} ${BMI_APP_ID} ${BMI_PROJECT_LICENSE} ${bmi_installed_kind})
+set_tests_properties(desktop_file_validate appstream_validate installed_tree PROPERTIES
+  LABELS "package;autopkgtest-window")
+if(NOT BMI_INSTALLED_PROGRAM)
+  set_tests_properties(desktop_file_validate appstream_validate installed_tree PROPERTIES
+    FIXTURES_REQUIRED staging)
+endif()
