@@ -3,6 +3,8 @@
 # Usage: scripts/install-deps.sh GROUP...
 #   build   the build dependencies debian/control names, as apt-get build-dep
 #           reads them, with build-essential
+#   program of those, what building the program needs, without its tests
+#           (the build profile nocheck)
 #   unit    of those, what the numeric core and its tests need (the build
 #           profile pkg.bmicalc.core leaves the window's out)
 #   run     what the program needs beside its libraries: the packages the
@@ -30,7 +32,7 @@ depends_in() {
 
 packages_for() {
   case "$1" in
-    build | unit) ;;  # from debian/control, by apt-get build-dep
+    build | program | unit) ;;  # from debian/control, by apt-get build-dep
     arm64-package) echo crossbuild-essential-arm64 ;;
     run) depends_in "$top/debian/control" ;;
     test) depends_in "$top/debian/tests/control"; echo libbenchmark-dev ;;
@@ -57,6 +59,7 @@ packages_for() {
 build_dep_options() {
   case "$1" in
     build) echo "" ;;
+    program) echo "-P nocheck" ;;
     unit) echo "-P pkg.bmicalc.core" ;;
     arm64-package) echo "-a arm64 -P cross,nocheck" ;;
     *) return 1 ;;

@@ -17,7 +17,9 @@ fail() { echo "package.sh: $*" >&2; exit 1; }
 
 out=build/package
 rm -rf "$out"
-scripts/install-deps.sh build package ||
+# Without the build-time tests (nocheck), without what only they need.
+if [[ " ${DEB_BUILD_OPTIONS:-} " == *" nocheck "* ]]; then deps=program; else deps=build; fi
+scripts/install-deps.sh "$deps" package ||
   fail "could not install the build dependencies of debian/control; run it as root or with sudo, with the Debian archive in reach"
 
 version="$(dpkg-parsechangelog -S Version)"

@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh build run
+scripts/install-deps.sh program run
 cmake --preset release
 cmake --build --preset release --target bmicalc
 exec build/release/app/bmicalc

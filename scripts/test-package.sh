@@ -59,9 +59,17 @@ CHROOT_BIND="$base:/srv/base $qa:/srv/qa" chroot_run "$build" bash -euc '
   cd /root/bmicalc
   scripts/install-deps.sh qa
   cd /srv/qa/package
-  lintian --info --display-experimental --pedantic --fail-on error,warning,info,pedantic \
-    ./*.changes 2>&1 | tee ../lintian.log
-  echo "lintian: nothing to report"
+  # Every tag fails but one: the Standards-Version is the newest that
+  # Debian 12 knows, which Debian 13 calls out of date (see the README).
+  lintian --info --display-experimental --pedantic --fail-on none ./*.changes \
+    >../lintian.log 2>../lintian.err || { cat ../lintian.err >&2; exit 1; }
+  cat ../lintian.log
+  if grep -E "^[A-Z]: " ../lintian.log |
+      grep -vE "^I: bmicalc source: out-of-date-standards-version 4\.6\.2 " | grep -q .; then
+    echo "FAIL: lintian reports the tags above" >&2
+    exit 1
+  fi
+  echo "lintian: nothing to report beyond the Standards-Version"
   blhc --debian --all ./*.build 2>&1 | tee ../blhc.log
   echo "blhc: no flag missing"
 

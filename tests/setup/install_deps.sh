@@ -105,6 +105,8 @@ build_dep() {
 [ "$(build_dep build 0)" = "$source_dir" ] || fail "build: apt-get build-dep [$(build_dep build 0)]"
 [ "$(build_dep unit 0)" = "-P pkg.bmicalc.core $source_dir" ] ||
   fail "unit: apt-get build-dep [$(build_dep unit 0)]"
+[ "$(build_dep program 0)" = "-P nocheck $source_dir" ] ||
+  fail "program: apt-get build-dep [$(build_dep program 0)]"
 [ -z "$(build_dep build 1)" ] || fail "build dependencies installed although apt planned nothing"
 echo "ok: build dependencies from debian/control"
 
