@@ -4,6 +4,8 @@
 # root in mount and PID namespaces of its own, so that nothing it mounts
 # outlives it and its processes (an Orca among them) meet none of the
 # machine's.
+#   chroot_as_root "$0" "$@"            runs the calling script again as root
+#                                       (with sudo) unless it is root
 #   chroot_release_here                 this machine's release
 #   chroot_mirror                       the archive this machine's release comes from
 #   chroot_make RELEASE DIR             a fresh chroot of RELEASE in DIR
@@ -11,6 +13,12 @@
 #   chroot_run_copy BASE DIR COMMAND... COMMAND in a throw-away copy of the
 #                                       chroot BASE, whose changes go to DIR
 # CHROOT_BIND="HOST-FOLDER:FOLDER-IN-CHROOT ..." binds folders into the chroot.
+
+chroot_as_root() {
+  [ "$(id -u)" -eq 0 ] && return 0
+  command -v sudo >/dev/null || { echo "debootstrap and chroot need root: run this as root." >&2; exit 1; }
+  exec sudo "$@"
+}
 
 chroot_release_here() {
   (. /etc/os-release && echo "${VERSION_CODENAME:-}")

@@ -66,6 +66,18 @@ park_pointer() {  # OUTPUT
 shot() {  # OUTPUT FILE
   import -window "$1" -crop $((output_width - 8))x$((output_height - 8))+0+0 +repage "$2"
 }
+# A shot once the output has stopped changing: on a busy machine the
+# program and Weston may still be drawing when a fixed wait has passed.
+settled_shot() {  # OUTPUT FILE.png
+  local _ next="${2%.png}-next.png"
+  shot "$1" "$2"
+  for _ in $(seq 20); do
+    sleep 0.3
+    shot "$1" "$next"
+    same_pixels "$2" "$next" && return
+    mv "$next" "$2"
+  done
+}
 # The rectangle of everything that is not background: "W H X Y".
 bounds() { convert "$1" -quiet -trim -format '%w %h %X %Y\n' info:- | tr -d +; }
 same_pixels() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
@@ -96,12 +108,12 @@ read -r _ _ x y < <(bounds "$runtime/start.png")
 # that no text cursor blinks in the pictures compared below.
 xdotool key Tab Tab Tab
 park_pointer "$first"
-shot "$first" "$runtime/empty.png"
+settled_shot "$first" "$runtime/empty.png"
 xdotool key shift+Tab shift+Tab shift+Tab
 xdotool type --delay 50 175
 xdotool key Tab Tab Tab
 park_pointer "$first"
-shot "$first" "$runtime/typed.png"
+settled_shot "$first" "$runtime/typed.png"
 same_pixels "$runtime/empty.png" "$runtime/typed.png" && fail "the typed text did not arrive"
 
 # Every request that could resize a window.
@@ -123,7 +135,7 @@ resize_requests() {  # OUTPUT X Y W: where the window's frame is
 }
 check_window() {  # what was done
   park_pointer "$first"
-  shot "$first" "$runtime/after.png"
+  settled_shot "$first" "$runtime/after.png"
   alive
   local now
   now=$(bounds "$runtime/after.png")
@@ -148,7 +160,7 @@ read -r bw bh bx by < <(bounds "$runtime/box.png")
 [ "$bw" -gt 100 ] || fail "no message box appeared"
 resize_requests "$second" "$bx" "$by" "$bw"
 park_pointer "$second"
-shot "$second" "$runtime/box-after.png"
+settled_shot "$second" "$runtime/box-after.png"
 [ "$(bounds "$runtime/box-after.png")" = "$bw $bh $bx $by" ] ||
   fail "after the requests the message box is $(bounds "$runtime/box-after.png"), not $bw $bh $bx $by"
 xdotool key Return
