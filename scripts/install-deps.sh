@@ -14,8 +14,8 @@
 #           benchmarks' library
 #   arm64-package  the build dependencies for a cross build of the package
 #           for arm64 (needs: dpkg --add-architecture arm64)
-#   bench, screenshot, images, package, qa, locales, chroot, fuzz, arch,
-#   arm64-program: the lists below
+#   a11y-bus, bench, screenshot, images, package, qa, locales, chroot, fuzz,
+#   arch, arm64-program: the lists below
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -36,6 +36,9 @@ packages_for() {
     arm64-package) echo crossbuild-essential-arm64 ;;
     run) depends_in "$top/debian/control" ;;
     test) depends_in "$top/debian/tests/control"; echo libbenchmark-dev ;;
+    # An X server with an accessibility bus: what the window's own tests
+    # of what it tells the bus need, and the test of Qt's options.
+    a11y-bus) echo xvfb xauth dbus-bin dbus-daemon at-spi2-core ;;
     bench) echo libbenchmark-dev python3 python3-xlib xvfb xauth ;;
     screenshot) echo fonts-liberation2 xvfb xauth xdotool imagemagick qt6-gtk-platformtheme ;;
     images) echo librsvg2-bin ;;

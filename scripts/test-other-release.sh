@@ -13,10 +13,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/chroot.sh
 
-if [ "$(id -u)" -ne 0 ]; then
-  command -v sudo >/dev/null || { echo "debootstrap and chroot need root: run this as root." >&2; exit 1; }
-  exec sudo "$0" "$@"
-fi
+chroot_as_root "$0" "$@"
 here="$(chroot_release_here)"
 case "$here" in
   bookworm) other=trixie ;;
@@ -34,7 +31,7 @@ scripts/test-package.sh "$release"
 echo "== $release: the build tree's other tests ($(date -u +%T))"
 chroot_run "build/chroot/$release-build" bash -euc '
   cd /root/bmicalc
-  scripts/install-deps.sh run test
+  scripts/install-deps.sh run a11y-bus
   ctest --test-dir build/package-build/bmicalc-*/obj-* --output-on-failure --no-tests=error \
     --label-exclude "^(unit|gui)\$|^autopkgtest-"
 ' 2>&1 | tee "build/qa/$release/other-tests.log"

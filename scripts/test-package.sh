@@ -7,7 +7,9 @@
 #               and the build dependencies (so Build-Depends must be
 #               complete); the tests that run at build time included
 #   lintian     -I -E --pedantic on the .changes, source and binary: any tag
-#               not overridden in debian/ fails
+#               not overridden in debian/ fails, but Debian 13's word that
+#               Standards-Version 4.6.2, the newest Debian 12 knows, is out
+#               of date
 #   blhc        the build log: no hardening flag missing
 #   reprotest   a second build, with the time, the time zone, the locale
 #               (Estonian, whose decimal separator is a comma), the build
@@ -25,10 +27,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/chroot.sh
 
-if [ "$(id -u)" -ne 0 ]; then
-  command -v sudo >/dev/null || { echo "debootstrap and chroot need root: run this as root." >&2; exit 1; }
-  exec sudo "$0" "$@"
-fi
+chroot_as_root "$0" "$@"
 release="${1:-$(chroot_release_here)}"
 if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
   echo "Note: only what is committed is packaged; this tree has uncommitted changes." >&2
@@ -61,7 +60,7 @@ CHROOT_BIND="$base:/srv/base $qa:/srv/qa" chroot_run "$build" bash -euc '
   cd /srv/qa/package
   # Every tag fails but one: the Standards-Version is the newest that
   # Debian 12 knows, which Debian 13 calls out of date (see the README).
-  lintian --info --display-experimental --pedantic --fail-on none ./*.changes \
+  lintian --display-info --display-experimental --pedantic --fail-on none ./*.changes \
     >../lintian.log 2>../lintian.err || { cat ../lintian.err >&2; exit 1; }
   cat ../lintian.log
   if grep -E "^[A-Z]: " ../lintian.log |

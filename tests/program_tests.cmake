@@ -18,7 +18,7 @@ add_test(NAME x11_window_properties
 set_tests_properties(x11_window_properties PROPERTIES LABELS "system;autopkgtest-window")
 
 # Window managers asked to make the fixed window full screen or maximised.
-bmi_find_tool(BMI_DBUS_RUN_SESSION dbus-run-session dbus-bin)
+bmi_test_tool(BMI_DBUS_RUN_SESSION dbus-run-session dbus-bin)
 foreach(wm openbox xfwm4 kwin_x11)
   add_test(NAME x11_fixed_under_${wm}
     COMMAND ${BMI_XVFB_RUN} --auto-servernum --server-args=-screen\ 0\ 1280x1024x24
@@ -112,8 +112,8 @@ else()
   set_tests_properties(install_staging PROPERTIES FIXTURES_SETUP staging
     LABELS "package;autopkgtest-window")
 endif()
-bmi_find_tool(BMI_DESKTOP_FILE_VALIDATE desktop-file-validate desktop-file-utils)
-bmi_find_tool(BMI_APPSTREAMCLI appstreamcli appstream)
+bmi_test_tool(BMI_DESKTOP_FILE_VALIDATE desktop-file-validate desktop-file-utils)
+bmi_test_tool(BMI_APPSTREAMCLI appstreamcli appstream)
 add_test(NAME desktop_file_validate
   COMMAND ${BMI_DESKTOP_FILE_VALIDATE}
           ${BMI_INSTALLED_TREE}/share/applications/${BMI_APP_ID}.desktop)
