@@ -47,7 +47,7 @@ fi
 log="$work/bmicalc_${version}_$arch.build"
 if ! (cd "$sources" && dpkg-buildpackage --no-sign "$@") >"$log" 2>&1; then
   tail -n 40 "$log" >&2
-  fail "dpkg-buildpackage failed; its whole log is ${log#"$PWD/"}"
+  fail "the package build failed (above; the whole log is ${log#"$PWD/"}); nothing was put into $out/"
 fi
 mkdir -p "$out"
 mv "$log" "$work"/*.changes "$out"/
