@@ -5,9 +5,11 @@
 # must come out bit for bit as on x86-64 everywhere.
 # With --arm64-program, also cross-builds the whole program for arm64 against
 # Debian's multiarch Qt (adding the arm64 architecture to dpkg), runs the
-# window tests under qemu on the offscreen platform and makes its .deb with
-# the package command, in build/package/.
-# Usage: scripts/test-arch.sh [--arm64-program] [ARCH...]   (default: arm64 armhf s390x)
+# window tests under qemu on the offscreen platform. With --arm64-package,
+# also makes its .deb with the package command, in build/package/ (a second
+# whole build, as Debian cross-builds a package, so CI leaves it out).
+# Usage: scripts/test-arch.sh [--arm64-program [--arm64-package]] [ARCH...]
+#   (default: arm64 armhf s390x)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,9 +21,14 @@ known_arch() {
 }
 
 program=false
+package=false
 if [ "${1:-}" = --arm64-program ]; then
   program=true
   shift
+  if [ "${1:-}" = --arm64-package ]; then
+    package=true
+    shift
+  fi
 fi
 archs=("$@")
 [ ${#archs[@]} -eq 0 ] && archs=(arm64 armhf s390x)
@@ -52,6 +59,10 @@ if $program; then
     -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$(dpkg-architecture -qDEB_BUILD_MULTIARCH)/cmake" >/dev/null
   cmake --build --preset arm64-program
   ctest --preset arm64-program
+fi
+
+if $package; then
+  echo "== arm64 package"
   # The arm64 package, built the Debian way as a cross build: the package
   # command with dpkg-buildpackage's options for it (the window tests ran
   # above, under qemu).
