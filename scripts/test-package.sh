@@ -7,9 +7,9 @@
 #               and the build dependencies (so Build-Depends must be
 #               complete); the tests that run at build time included
 #   lintian     -I -E --pedantic on the .changes, source and binary: any tag
-#               not overridden in debian/ fails, but Debian 13's word that
-#               Standards-Version 4.6.2, the newest Debian 12 knows, is out
-#               of date
+#               not overridden in debian/ fails, but those asking for what
+#               Debian 12 cannot build (a newer Standards-Version; on
+#               testing, compat 14 and fewer fields)
 #   blhc        the build log: no hardening flag missing
 #   reprotest   a second build, with the time, the time zone, the locale
 #               (Estonian, whose decimal separator is a comma), the build
@@ -53,22 +53,31 @@ chroot_run "$build" bash -c 'cd /root/bmicalc && scripts/package.sh' 2>&1 | tee 
 cp -a "$build/root/bmicalc/build/package" "$qa/package"
 mirror="$(chroot_mirror)"
 
+# Every lintian tag fails but those that ask for what the one source,
+# which Debian 12 builds too, cannot do (see the README): a Standards-Version
+# newer than Debian 12's newest, 4.6.2; and, on testing, debhelper's compat
+# 14 and dropping the Priority and Rules-Requires-Root fields, which
+# Debian 12's debhelper and dpkg need.
+tolerated="^I: bmicalc source: out-of-date-standards-version 4\\.6\\.2 "
+if [ "$release" = testing ]; then
+  tolerated+="|^P: bmicalc source: (package-uses-old-debhelper-compat-version 13"
+  tolerated+="|redundant-priority-optional-field|redundant-rules-requires-root-no-field)"
+fi
+
 step "lintian, blhc, reprotest and piuparts"
 CHROOT_BIND="$base:/srv/base $qa:/srv/qa" chroot_run "$build" bash -euc '
+  tolerated="$1"
   cd /root/bmicalc
   scripts/install-deps.sh qa
   cd /srv/qa/package
-  # Every tag fails but one: the Standards-Version is the newest that
-  # Debian 12 knows, which Debian 13 calls out of date (see the README).
   lintian --display-info --display-experimental --pedantic --fail-on none ./*.changes \
     >../lintian.log 2>../lintian.err || { cat ../lintian.err >&2; exit 1; }
   cat ../lintian.log
-  if grep -E "^[A-Z]: " ../lintian.log |
-      grep -vE "^I: bmicalc source: out-of-date-standards-version 4\.6\.2 " | grep -q .; then
+  if grep -E "^[A-Z]: " ../lintian.log | grep -vE "$tolerated" | grep -q .; then
     echo "FAIL: lintian reports the tags above" >&2
     exit 1
   fi
-  echo "lintian: nothing to report beyond the Standards-Version"
+  echo "lintian: nothing to report beyond what Debian 12 cannot follow"
   blhc --debian --all ./*.build 2>&1 | tee ../blhc.log
   echo "blhc: no flag missing"
 
@@ -92,7 +101,7 @@ CHROOT_BIND="$base:/srv/base $qa:/srv/qa" chroot_run "$build" bash -euc '
     ./bmicalc_*.deb >/dev/null ||
     { tail -n 40 /srv/qa/piuparts.log >&2; echo "FAIL: piuparts" >&2; exit 1; }
   echo "piuparts: installed, purged, adequate"
-'
+' _ "$tolerated"
 
 step "autopkgtest in a fresh chroot"
 git clone --quiet --no-local "$PWD" "$qa/source"
