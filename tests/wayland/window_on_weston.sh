@@ -81,6 +81,14 @@ settled_shot() {  # OUTPUT FILE.png
 # The rectangle of everything that is not background: "W H X Y".
 bounds() { convert "$1" -quiet -trim -format '%w %h %X %Y\n' info:- | tr -d +; }
 same_pixels() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
+# Whether the window shows the same in two shots, inside Qt's title bar and
+# borders: the title bar follows the window's activation, which Weston may
+# hand over seconds late on a busy machine.
+same_window() {  # A.png B.png
+  local crop=${window_width}x${window_height}+$((x + border))+$((y + title_height)) shot
+  for shot in "$1" "$2"; do convert "$shot" -crop "$crop" +repage "${shot%.png}-window.png"; done
+  same_pixels "${1%.png}-window.png" "${2%.png}-window.png"
+}
 alive() { kill -0 "$app" 2>/dev/null || fail "the program ended: $(cat "$runtime/app.log")"; }
 
 park_pointer "$first"
@@ -92,7 +100,8 @@ keep "$app"
 # Qt's title bar adds 3 pixels left, right and below and 30 above the
 # 429 x 355 window; its buttons are 18 pixels wide, 5 apart, 8 from the
 # right edge, centred in the title bar.
-frame="435 388"
+window_width=429 window_height=355 border=3 title_height=30
+frame="$((window_width + 2 * border)) $((window_height + title_height + border))"
 maximise_from_right=40 title_y=15
 for _ in $(seq 60); do
   shot "$first" "$runtime/start.png"
@@ -114,7 +123,7 @@ xdotool type --delay 50 175
 xdotool key Tab Tab Tab
 park_pointer "$first"
 settled_shot "$first" "$runtime/typed.png"
-same_pixels "$runtime/empty.png" "$runtime/typed.png" && fail "the typed text did not arrive"
+same_window "$runtime/empty.png" "$runtime/typed.png" && fail "the typed text did not arrive"
 
 # Every request that could resize a window.
 resize_requests() {  # OUTPUT X Y W: where the window's frame is
@@ -140,7 +149,7 @@ check_window() {  # what was done
   local now
   now=$(bounds "$runtime/after.png")
   [ "$now" = "$frame $x $y" ] || fail "after $1 the window is $now, not $frame $x $y"
-  same_pixels "$runtime/typed.png" "$runtime/after.png" ||
+  same_window "$runtime/typed.png" "$runtime/after.png" ||
     fail "after $1 the window does not show what it showed before"
 }
 
