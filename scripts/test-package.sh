@@ -64,6 +64,10 @@ if [ "$release" = testing ]; then
   tolerated+="|redundant-priority-optional-field|redundant-rules-requires-root-no-field)"
 fi
 
+# piuparts writes the sources of its chroot from the name it is given, and
+# takes "testing" for a release of its own: it is told the codename.
+codename="$(. "$base/etc/os-release" && echo "$VERSION_CODENAME")"
+
 step "lintian, blhc, reprotest and piuparts"
 CHROOT_BIND="$base:/srv/base $qa:/srv/qa" chroot_run "$build" bash -euc '
   tolerated="$1"
@@ -96,7 +100,7 @@ CHROOT_BIND="$base:/srv/base $qa:/srv/qa" chroot_run "$build" bash -euc '
     { tail -n 60 ../reprotest.log >&2; echo "FAIL: reprotest: the two builds differ" >&2; exit 1; }
   echo "reprotest: the same bytes"
 
-  piuparts --distribution='"$release"' --mirror='"$mirror"' --existing-chroot=/srv/base \
+  piuparts --distribution='"$codename"' --mirror='"$mirror"' --existing-chroot=/srv/base \
     --tmpdir=/tmp --log-file=/srv/qa/piuparts.log --fail-if-inadequate \
     ./bmicalc_*.deb >/dev/null ||
     { tail -n 40 /srv/qa/piuparts.log >&2; echo "FAIL: piuparts" >&2; exit 1; }
