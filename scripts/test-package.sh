@@ -67,6 +67,10 @@ fi
 # piuparts writes the sources of its chroot from the name it is given, and
 # takes "testing" for a release of its own: it is told the codename.
 codename="$(. "$base/etc/os-release" && echo "$VERSION_CODENAME")"
+# A mirror's copy of testing may be older than the week its Release file is
+# valid for; the checks are of the package, not of the mirror, so apt in
+# the checks' chroots takes it anyway (the stable releases set no limit).
+no_valid_until='Acquire::Check-Valid-Until "false";'
 
 step "lintian, blhc, reprotest and piuparts"
 CHROOT_BIND="$base:/srv/base $qa:/srv/qa" chroot_run "$build" bash -euc '
@@ -101,6 +105,7 @@ CHROOT_BIND="$base:/srv/base $qa:/srv/qa" chroot_run "$build" bash -euc '
   echo "reprotest: the same bytes"
 
   piuparts --distribution='"$codename"' --mirror='"$mirror"' --existing-chroot=/srv/base \
+    --no-check-valid-until \
     --tmpdir=/tmp --log-file=/srv/qa/piuparts.log --fail-if-inadequate \
     ./bmicalc_*.deb >/dev/null ||
     { tail -n 40 /srv/qa/piuparts.log >&2; echo "FAIL: piuparts" >&2; exit 1; }
@@ -111,6 +116,7 @@ step "autopkgtest in a fresh chroot"
 git clone --quiet --no-local "$PWD" "$qa/source"
 CHROOT_BIND="$qa:/srv/qa" chroot_run_copy "$base" "$chroots/$release-autopkgtest" bash -euc '
   export DEBIAN_FRONTEND=noninteractive
+  echo '"'$no_valid_until'"' >/etc/apt/apt.conf.d/99bmicalc-valid-until
   apt-get -o DPkg::Lock::Timeout=900 update -qq
   apt-get -o DPkg::Lock::Timeout=900 install -qq -y --no-install-recommends autopkgtest >/dev/null
   cd /srv/qa
