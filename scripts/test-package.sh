@@ -69,8 +69,8 @@ fi
 codename="$(. "$base/etc/os-release" && echo "$VERSION_CODENAME")"
 # A mirror's copy of testing may be older than the week its Release file is
 # valid for; the checks are of the package, not of the mirror, so apt in
-# the checks' chroots takes it anyway (the stable releases set no limit).
-no_valid_until='Acquire::Check-Valid-Until "false";'
+# piuparts' and autopkgtest's chroots takes it anyway (the stable releases
+# set no limit).
 
 step "lintian, blhc, reprotest and piuparts"
 CHROOT_BIND="$base:/srv/base $qa:/srv/qa" chroot_run "$build" bash -euc '
@@ -116,7 +116,7 @@ step "autopkgtest in a fresh chroot"
 git clone --quiet --no-local "$PWD" "$qa/source"
 CHROOT_BIND="$qa:/srv/qa" chroot_run_copy "$base" "$chroots/$release-autopkgtest" bash -euc '
   export DEBIAN_FRONTEND=noninteractive
-  echo '"'$no_valid_until'"' >/etc/apt/apt.conf.d/99bmicalc-valid-until
+  echo "Acquire::Check-Valid-Until \"false\";" >/etc/apt/apt.conf.d/99bmicalc-valid-until
   apt-get -o DPkg::Lock::Timeout=900 update -qq
   apt-get -o DPkg::Lock::Timeout=900 install -qq -y --no-install-recommends autopkgtest >/dev/null
   cd /srv/qa
