@@ -26,7 +26,7 @@ Peak memory is first taken at the first frame. A few more rounds then let
 each program run on for a second after it, so that the peak also holds what
 a program does once its window shows (bmicalc sets its window icon then).
 
-Usage: startup.py BUILD_DIR [ROUNDS [BASELINE]]   (on an X display without compositor)
+Usage: startup.py BUILD_DIR [ROUNDS [BASELINE]]   (on an X display without compositor: tests/session/desktop_session.py)
 """
 import os
 import signal

@@ -9,5 +9,5 @@ cd "$(dirname "$0")/.."
 scripts/install-deps.sh build bench run
 cmake --preset bench >/dev/null
 cmake --build --preset bench --target bmicalc qt_yardstick
-xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
+/usr/bin/python3 tests/session/desktop_session.py -- \
   /usr/bin/python3 bench/startup.py build/bench "${1:-40}"

@@ -38,9 +38,10 @@ packages_for() {
     test) depends_in "$top/debian/tests/control"; echo libbenchmark-dev ;;
     # An X server with an accessibility bus: what the window's own tests
     # of what it tells the bus need, and the test of Qt's options.
-    a11y-bus) echo xvfb xauth dbus-bin dbus-daemon at-spi2-core ;;
-    bench) echo libbenchmark-dev python3 python3-xlib xvfb xauth ;;
-    screenshot) echo fonts-liberation2 xvfb xauth xdotool imagemagick qt6-gtk-platformtheme ;;
+    a11y-bus) echo xvfb dbus-daemon at-spi2-core python3 python3-xlib python3-gi ;;
+    bench) echo libbenchmark-dev python3 python3-xlib xvfb dbus-daemon ;;
+    screenshot) echo fonts-liberation2 xvfb dbus-daemon python3 python3-xlib xdotool imagemagick \
+      qt6-gtk-platformtheme ;;
     images) echo librsvg2-bin ;;
     package) echo dpkg-dev ;;
     # Debian's checks of a source package and of what it builds.

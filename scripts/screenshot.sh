@@ -24,8 +24,8 @@ mkdir -p "$(dirname "$output")"
 if [ -z "${BMI_SCREENSHOT_DISPLAY_READY:-}" ]; then
   export BMI_SCREENSHOT_DISPLAY_READY=1
   # Room for the window at its designed place, whatever the scale.
-  exec xvfb-run --auto-servernum --server-args="-screen 0 $((1280 * scale))x$((1024 * scale))x24" \
-    "$0" "$scale" "$output" "$theme"
+  exec /usr/bin/python3 tests/session/desktop_session.py --screen $((1280 * scale))x$((1024 * scale)) \
+    -- "$0" "$scale" "$output" "$theme"
 fi
 
 config=$(mktemp -d)

@@ -12,27 +12,24 @@
 #   autopkgtest-accessibility   AT-SPI and Orca
 
 # The real program on a private X server, as a window manager sees it.
-add_test(NAME x11_window_properties
-  COMMAND ${BMI_XVFB_RUN} --auto-servernum --server-args=-screen\ 0\ 1280x1024x24
-          ${CMAKE_CURRENT_SOURCE_DIR}/x11/window_on_x11.sh ${BMI_PROGRAM})
-set_tests_properties(x11_window_properties PROPERTIES LABELS "system;autopkgtest-window")
+bmi_add_system_test(NAME x11_window_properties
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/x11/window_on_x11.sh ${BMI_PROGRAM}
+  NEEDS xdotool xprop PACKAGE_TEST window)
 
 # Window managers asked to make the fixed window full screen or maximised.
-bmi_test_tool(BMI_DBUS_RUN_SESSION dbus-run-session dbus-bin)
 foreach(wm openbox xfwm4 kwin_x11)
-  add_test(NAME x11_fixed_under_${wm}
-    COMMAND ${BMI_XVFB_RUN} --auto-servernum --server-args=-screen\ 0\ 1280x1024x24
-            ${BMI_DBUS_RUN_SESSION} -- ${CMAKE_CURRENT_SOURCE_DIR}/x11/window_manager_requests.sh
-            ${wm} ${BMI_PROGRAM})
-  set_tests_properties(x11_fixed_under_${wm} PROPERTIES
-    LABELS "system;autopkgtest-window-managers" TIMEOUT 120)
+  bmi_add_system_test(NAME x11_fixed_under_${wm}
+    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/x11/window_manager_requests.sh ${wm} ${BMI_PROGRAM}
+    WM ${wm} NEEDS wmctrl xdotool xprop xwininfo import compare
+    PACKAGE_TEST window-managers TIMEOUT 120)
 endforeach()
-# The same as a native Wayland client of Weston, with Qt's own title bar.
-add_test(NAME wayland_fixed_under_weston
-  COMMAND ${BMI_XVFB_RUN} --auto-servernum --server-args=-screen\ 0\ 1700x700x24
-          ${CMAKE_CURRENT_SOURCE_DIR}/wayland/window_on_weston.sh ${BMI_PROGRAM})
-set_tests_properties(wayland_fixed_under_weston PROPERTIES
-  LABELS "system;autopkgtest-window-managers" TIMEOUT 120)
+# The same as a native Wayland client of Weston, with Qt's own title bar:
+# two outputs side by side on the X screen.
+bmi_add_system_test(NAME wayland_fixed_under_weston
+  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wayland/window_on_weston.sh ${BMI_PROGRAM}
+  SCREEN 1700x700 COMPOSITOR weston OUTPUTS 2 OUTPUT_SIZE 800x600
+  NEEDS xdotool xwininfo import convert compare
+  PACKAGE_TEST window-managers TIMEOUT 120)
 
 # A display that is named but cannot be opened (no compositor at that
 # Wayland socket, no X server at that display): the same one line as with
@@ -84,19 +81,16 @@ set_tests_properties(start_fails_broken_plugin PROPERTIES
 # what Orca, the screen reader, says while the program is used from the
 # keyboard and the mouse under openbox, stop by stop (each wait for Orca has
 # its own time limit).
-foreach(case "atspi_end_to_end|atspi_e2e.py|120"
-             "x11_keyboard_and_mouse|keyboard_and_mouse.py|180"
-             "orca_speech|orca_speech.py|300")
-  string(REPLACE "|" ";" case "${case}")
-  list(GET case 0 name)
-  list(GET case 1 script)
-  list(GET case 2 timeout)
-  add_test(NAME ${name}
-    COMMAND ${BMI_ON_ACCESSIBILITY_BUS} /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/a11y/${script}
-            ${BMI_PROGRAM})
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout}
-    LABELS "system;autopkgtest-accessibility")
-endforeach()
+bmi_add_system_test(NAME atspi_end_to_end
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/a11y/atspi_e2e.py ${BMI_PROGRAM}
+  A11Y NEEDS python3:pyatspi xdotool PACKAGE_TEST accessibility TIMEOUT 120)
+bmi_add_system_test(NAME x11_keyboard_and_mouse
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/a11y/keyboard_and_mouse.py ${BMI_PROGRAM}
+  A11Y NEEDS python3:pyatspi xdotool setxkbmap xclip PACKAGE_TEST accessibility TIMEOUT 180)
+bmi_add_system_test(NAME orca_speech
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/a11y/orca_speech.py ${BMI_PROGRAM}
+  A11Y NEEDS python3:pyatspi orca pgrep openbox wmctrl xdotool
+  PACKAGE_TEST accessibility TIMEOUT 300)
 
 # The installed files: built here, a staged install into build/staging; or
 # the installed package's own.
@@ -112,13 +106,11 @@ else()
   set_tests_properties(install_staging PROPERTIES FIXTURES_SETUP staging
     LABELS "package;autopkgtest-window")
 endif()
-bmi_test_tool(BMI_DESKTOP_FILE_VALIDATE desktop-file-validate desktop-file-utils)
-bmi_test_tool(BMI_APPSTREAMCLI appstreamcli appstream)
 add_test(NAME desktop_file_validate
-  COMMAND ${BMI_DESKTOP_FILE_VALIDATE}
+  COMMAND ${BMI_WITH_TOOL} desktop-file-validate -- desktop-file-validate
           ${BMI_INSTALLED_TREE}/share/applications/${BMI_APP_ID}.desktop)
 add_test(NAME appstream_validate
-  COMMAND ${BMI_APPSTREAMCLI} validate --no-net --pedantic
+  COMMAND ${BMI_WITH_TOOL} appstreamcli -- appstreamcli validate --no-net --pedantic
           ${BMI_INSTALLED_TREE}/share/metainfo/${BMI_APP_ID}.metainfo.xml)
 # Every icon in the size its folder names, the desktop entry naming it, the
 # licence the build chose; a staged install started from its tree, the
@@ -132,3 +124,6 @@ if(NOT BMI_INSTALLED_PROGRAM)
   set_tests_properties(desktop_file_validate appstream_validate installed_tree PROPERTIES
     FIXTURES_REQUIRED staging)
 endif()
+
+# Each debian/tests test depends on what the tests of its label need.
+bmi_check_package_tests(${PROJECT_SOURCE_DIR}/debian/tests/control)

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Reads the running program the way a screen reader does, over AT-SPI.
 
-Run by on_accessibility_bus.sh: types a height and a weight with real key
+Run in a desktop session with an accessibility bus: types a height and a weight with real key
 events, opens each entry's context menu in each way there is and moves in
 it, presses Calculate from the keyboard, reads the BMI and the status back
 by their captions (empty before the first result), and reads a message box.

@@ -2,13 +2,12 @@
 accessibility bus, waiting, real key and mouse events, and reading what a
 screen reader reads.
 
-The tests run under on_accessibility_bus.sh, which gives them an X server,
-a D-Bus session and an accessibility bus that is up before they start.
+The tests run in a desktop session (tests/session/desktop_session.py) with
+an accessibility bus that is up before they start, and the tools they need.
 CTest hands them the build's settings they compare the program with:
 BMI_WINDOW_TITLE, the window's title.
 """
 import os
-import shutil
 import subprocess
 import sys
 import time
@@ -28,14 +27,6 @@ except ImportError:
 
 TITLE = os.environ.get("BMI_WINDOW_TITLE") or fail(
     "BMI_WINDOW_TITLE is not set: CTest sets it to the window title the build chose")
-
-
-def require_tools(*tools):
-    """Each (program, Debian package) pair: the test stops at once, naming
-    the package, when its program is missing."""
-    for tool, package in tools:
-        if shutil.which(tool) is None:
-            fail(f"{tool} is missing: install the Debian package {package}")
 
 
 def wait_for(what, probe, timeout=15.0):

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The real program under real X key and mouse events, read back over AT-SPI.
 
-Run by on_accessibility_bus.sh.
+Run in a desktop session with an accessibility bus.
 With the US and the German keyboard layouts: Alt, Super, AltGr and dead-key
 typing in the entries; pasting a line with its line break through Shift+Insert,
 Ctrl+V, the context menu and the middle button; Enter and keypad Enter on the
@@ -17,7 +17,7 @@ import time
 
 import pyatspi
 
-from atspi_support import (Program, centre, fail, find, require_tools, result, wait_for,
+from atspi_support import (Program, centre, fail, find, result, wait_for,
                            xdotool)
 
 
@@ -34,7 +34,6 @@ def settle():
 
 
 def main():
-    require_tools(("setxkbmap", "x11-xkb-utils"), ("xclip", "xclip"), ("xdotool", "xdotool"))
     work = tempfile.mkdtemp(prefix="bmi-x11-")
     opened_log = os.path.join(work, "opened")
     # Qt hands URLs to xdg-open on a desktop it does not know; this one only

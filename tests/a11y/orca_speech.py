@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """What Orca, the desktop's screen reader, says while the program is used.
 
-Run by on_accessibility_bus.sh.
+Run in a desktop session with an accessibility bus.
 Starts openbox, as a desktop has a window manager that hands the keyboard
 back to the window when a message box closes, then Orca with settings of
 its own and its debug log on a pseudo-terminal (Orca then writes it line by
@@ -30,7 +30,7 @@ import tty
 
 import pyatspi
 
-from atspi_support import Events, Program, fail, find, require_tools, wait_for, xdotool
+from atspi_support import Events, Program, fail, find, wait_for, xdotool
 
 RESULT = "Your Body Mass Index: 22.8571428571429. Weight Status: Normal."
 TIMEOUT = 30.0  # for each thing Orca is waited for; it is slow on a busy machine
@@ -242,8 +242,6 @@ def wait_for_window_manager(window_manager, log_path, timeout=120.0):
 
 
 def main():
-    require_tools(("orca", "orca"), ("openbox", "openbox"), ("wmctrl", "wmctrl"),
-                  ("xdotool", "xdotool"), ("pgrep", "procps"))
     # Orca runs once per user: a second one only says so and stops.
     if subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
                       stdout=subprocess.DEVNULL).returncode == 0:

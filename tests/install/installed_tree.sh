@@ -9,8 +9,6 @@
 set -euo pipefail
 prefix="$1" app_id="$2" license="$3" kind="$4"
 here="$(cd "$(dirname "$0")" && pwd)"
-source "$here/../require_tools.sh"
-require_tools od awk xvfb-run xauth Xvfb
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 [ -x "$prefix/bin/bmicalc" ] || fail "no installed program at $prefix/bin/bmicalc"
@@ -34,7 +32,7 @@ metainfo_license=$(sed -n 's:.*<project_license>\(.*\)</project_license>.*:\1:p'
 case "$kind" in
   staged)
     # Run it from the install tree.
-    xvfb-run --auto-servernum --server-args="-screen 0 1280x1024x24" \
+    /usr/bin/python3 "$here/../session/desktop_session.py" --needs xdotool --needs xprop -- \
       "$here/../x11/window_on_x11.sh" "$prefix/bin/bmicalc" ;;
   package)
     copyright="$prefix/share/doc/bmicalc/copyright"

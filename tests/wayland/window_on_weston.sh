@@ -4,44 +4,21 @@
 # window (the maximise button, a double click on the title, Weston's maximise
 # and full-screen shortcuts), on the window and on a message box. The program
 # must keep running, keep its size and keep what was typed.
-# Usage: window_on_weston.sh BMICALC (under xvfb-run: Weston shows its output
-# as an X window, and xdotool drives Weston's keyboard and mouse through it).
+# Usage: window_on_weston.sh BMICALC, in a desktop session with Weston on
+# two outputs of 800 x 600: Weston shows each output as an X window, and
+# xdotool drives Weston's keyboard and mouse through them.
 set -euo pipefail
 program="$1"
 
 here="$(cd "$(dirname "$0")" && pwd)"
-source "$here/../require_tools.sh"
-require_tools weston xdotool xwininfo import convert compare
-source "$here/../scratch.sh"
-runtime="$scratch"  # also Weston's XDG_RUNTIME_DIR
+runtime="${BMI_SESSION_DIR:?run in a desktop session}"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# A black desktop without panel, animations or on-screen keyboard, so that
-# every pixel that is not black belongs to a client window.
-cat >"$runtime/weston.ini" <<'EOF'
-[core]
-idle-time=0
-[shell]
-background-color=0xff000000
-panel-position=none
-locking=false
-animation=none
-close-animation=none
-startup-animation=none
-[input-method]
-path=
-EOF
+# Weston opens a window on the output under the pointer, so the program
+# opens on the first and, with the pointer moved there, its message box on
+# the second, each alone on a black output where it is easy to find.
 output_width=800 output_height=600
-# Two outputs: Weston opens a window on the output under the pointer, so the
-# program opens on the first and, with the pointer moved there, its message
-# box on the second, each alone on a black output where it is easy to find.
-XDG_RUNTIME_DIR="$runtime" weston --backend=x11-backend.so --use-pixman --output-count=2 \
-  --width=$output_width --height=$output_height --socket=wayland-test \
-  --config="$runtime/weston.ini" >"$runtime/weston.log" 2>&1 &
-keep $!
-for _ in $(seq 100); do [ -S "$runtime/wayland-test" ] && break; sleep 0.1; done
-[ -S "$runtime/wayland-test" ] || { cat "$runtime/weston.log" >&2; fail "Weston did not start"; }
 weston_output() {  # NUMBER: the X window that shows that output
   local window
   for _ in $(seq 100); do
@@ -49,7 +26,6 @@ weston_output() {  # NUMBER: the X window that shows that output
     [ -n "$window" ] && { echo "$window"; return; }
     sleep 0.2
   done
-  cat "$runtime/weston.log" >&2
   fail "Weston shows no output $1"
 }
 first=$(weston_output 0)
@@ -92,10 +68,9 @@ same_window() {  # A.png B.png
 alive() { kill -0 "$app" 2>/dev/null || fail "the program ended: $(cat "$runtime/app.log")"; }
 
 park_pointer "$first"
-env -u DISPLAY XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY=wayland-test QT_QPA_PLATFORM=wayland \
-  "$program" >"$runtime/app.log" 2>&1 &
+env -u DISPLAY "$program" >"$runtime/app.log" 2>&1 &
 app=$!
-keep "$app"
+trap 'kill "$app" 2>/dev/null || true' EXIT
 
 # Qt's title bar adds 3 pixels left, right and below and 30 above the
 # 429 x 355 window; its buttons are 18 pixels wide, 5 apart, 8 from the

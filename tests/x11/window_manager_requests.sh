@@ -4,33 +4,18 @@
 # menu or a keyboard shortcut sends, and by a double click on its title. The
 # window must stay 429 x 355 in the normal state with what was typed, and the
 # program must keep running.
-# Usage: window_manager_requests.sh WM BMICALC (under xvfb-run and
-# dbus-run-session); WM is openbox, xfwm4, kwin_x11 or mutter.
+# Usage: window_manager_requests.sh WM BMICALC, in a desktop session under
+# the window manager WM (openbox, xfwm4, kwin_x11 or mutter).
 set -euo pipefail
 wm="$1" program="$2"
 
 here="$(cd "$(dirname "$0")" && pwd)"
-source "$here/../require_tools.sh"
-require_tools "$wm" wmctrl xdotool xprop xwininfo import compare timeout
 source "$here/../scratch.sh"
 home="$scratch"
 
 fail() { echo "FAIL ($wm): $*" >&2; exit 1; }
 
-# The window manager keeps its settings in a fresh home; it is a desktop
-# program itself and must not see the platform chosen for the tests.
-case "$wm" in
-  xfwm4) wm_command=(xfwm4 --compositor=off) ;;
-  mutter) wm_command=(mutter --x11 --replace) ;;
-  *) wm_command=("$wm") ;;
-esac
-env -u QT_QPA_PLATFORM HOME="$home" XDG_CONFIG_HOME="$home/.config" "${wm_command[@]}" \
-  >"$home/wm.log" 2>&1 &
-keep $!
-for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.2; done
-wmctrl -m >/dev/null 2>&1 || { cat "$home/wm.log" >&2; fail "the window manager did not start"; }
-
-env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY "$program" 2>"$home/app.log" &
+"$program" 2>"$home/app.log" &
 app=$!
 keep "$app"
 window=$(timeout 20 xdotool search --sync --onlyvisible --pid "$app" | head -n 1)

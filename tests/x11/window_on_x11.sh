@@ -3,10 +3,8 @@
 # title (Qt must not append an application name), a fixed size, the designed
 # position and the icon in every size the icon theme has.
 # Usage: BMI_WINDOW_TITLE=... BMI_ICON_SIZES="16 22 ..." window_on_x11.sh BMICALC
-# (under xvfb-run; CTest sets both from the build's settings).
+# (in a desktop session; CTest sets both from the build's settings).
 set -euo pipefail
-source "$(dirname "$0")/../require_tools.sh"
-require_tools xdotool xprop timeout
 program="$1"
 read -ra icon_sizes <<<"${BMI_ICON_SIZES:?the icon sizes the theme gets, set by CTest}"
 title="${BMI_WINDOW_TITLE:?the window title the build chose, set by CTest}"

@@ -1,7 +1,7 @@
 // What the window hands the accessibility bridge, recorded where the bridge
 // would get it: behind the program's own update handler. Qt hands events on
 // only while assistive technology listens, so these tests run on X11 with
-// an accessibility bus (tests/a11y/on_accessibility_bus.sh); on Qt's
+// an accessibility bus (a desktop session with one, tests/session/); on Qt's
 // offscreen platform accessibility never comes on.
 #ifndef BMI_TESTS_RECORDED_EVENTS_H
 #define BMI_TESTS_RECORDED_EVENTS_H

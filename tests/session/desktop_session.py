@@ -1,0 +1,146 @@
+#!/usr/bin/python3
+"""Runs a test in a desktop session of its own, made of the parts it asks
+for, each started in order and waited for by its own sign of being ready:
+
+  an X server, always (Xvfb, on a display it picks itself);
+  a D-Bus session bus, always, so that no test meets the developer's;
+  --wm NAME        an X11 window manager (openbox, xfwm4, kwin_x11, mutter);
+  --compositor NAME a Wayland compositor on the X server (weston), with
+                   --outputs N of --output-size WIDTHxHEIGHT;
+  --a11y           the accessibility bus and its registry;
+  --orca           Orca, the screen reader (with --a11y), its log in
+                   BMI_ORCA_LOG;
+  --needs TOOL     a program or python3:MODULE the test runs (tools.txt).
+
+The session has a home, configuration, cache and runtime folder of its own
+(BMI_SESSION_DIR), and the programs in it run on its display: DISPLAY, or
+WAYLAND_DISPLAY with QT_QPA_PLATFORM=wayland under a compositor. When the
+test ends, every part is stopped in reverse order; the session's status is
+the test's, or a failure when a part did not stop as it should. A missing
+tool fails the test, naming its Debian package.
+
+Usage: desktop_session.py [OPTION...] -- COMMAND [ARG...]
+"""
+import argparse
+import ctypes
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import tools  # noqa: E402
+
+def _die_with_parent():
+    # A session killed outright (CTest's timeout) takes its parts with it.
+    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
+
+
+def arguments():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--screen", default="1280x1024", help="the X screen, WIDTHxHEIGHT")
+    parser.add_argument("--wm", help="an X11 window manager")
+    parser.add_argument("--compositor", help="a Wayland compositor")
+    parser.add_argument("--outputs", type=int, default=1)
+    parser.add_argument("--output-size", default="800x600")
+    parser.add_argument("--a11y", action="store_true")
+    parser.add_argument("--orca", action="store_true")
+    parser.add_argument("--needs", action="append", default=[])
+    parser.add_argument("command", nargs="+")
+    return parser.parse_args()
+
+
+def session_environment(work):
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS",
+                        "SESSION_MANAGER", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP",
+                        "QT_LINUX_ACCESSIBILITY_ALWAYS_ON")}
+    for name, folder in (("HOME", "home"), ("XDG_CONFIG_HOME", "home/.config"),
+                         ("XDG_DATA_HOME", "home/.local/share"), ("XDG_CACHE_HOME", "home/.cache"),
+                         ("XDG_RUNTIME_DIR", "runtime")):
+        path = os.path.join(work, folder)
+        os.makedirs(path, mode=0o700, exist_ok=True)
+        env[name] = path
+    env["BMI_SESSION_DIR"] = work
+    env["QT_QPA_PLATFORM"] = "xcb"
+    env["GSETTINGS_BACKEND"] = "memory"
+    return env
+
+
+def main():
+    args = arguments()
+    if args.orca:
+        args.a11y = True
+    # Each part's programs, checked before anything starts.
+    needed = tools.of_part("x11")
+    if args.wm:
+        needed.append(args.wm)
+    if args.compositor:
+        needed.append(args.compositor)
+    if args.a11y:
+        needed += tools.of_part("a11y")
+    if args.orca:
+        needed += tools.of_part("orca")
+    tools.require(*needed, *args.needs)
+
+    # Imported once the tools are known to be there.
+    import dbus_session
+    import x_server
+
+    work = tempfile.mkdtemp(prefix="bmi-session-")
+    env = session_environment(work)
+    parts, orca, status = [], None, 1
+
+    def end(signum, _frame):
+        raise SystemExit(128 + signum)
+
+    signal.signal(signal.SIGTERM, end)
+    signal.signal(signal.SIGINT, end)
+    try:
+        parts.append(x_server.start(work, env, args.screen))
+        # The session's own connections to its server need its cookie too.
+        os.environ.update(DISPLAY=env["DISPLAY"], XAUTHORITY=env["XAUTHORITY"])
+        parts.append(dbus_session.start(work, env))
+        if args.wm:
+            import window_manager
+            parts.append(window_manager.start(args.wm, work, env))
+        if args.compositor:
+            import compositor
+            parts.append(compositor.start(args.compositor, work, env, args.outputs,
+                                          args.output_size))
+        if args.a11y:
+            parts.append(dbus_session.start_accessibility_bus(work, env))
+        if args.orca:
+            from screen_reader import Orca
+            orca = Orca(work, env)
+            parts.append(orca.part)
+        test = subprocess.Popen(args.command, env=env, preexec_fn=_die_with_parent)
+        try:
+            status = test.wait()
+        finally:
+            if test.poll() is None:
+                test.terminate()
+                test.wait()
+        if orca is not None:
+            from x_input import Input
+            keyboard = Input(env["DISPLAY"])
+            problem = orca.stop(wake=lambda: keyboard.press("shift"))
+            keyboard.close()
+            if problem:
+                tools.fail(problem)
+    finally:
+        for part in reversed(parts):
+            part.stop()
+        if status == 0:
+            shutil.rmtree(work, ignore_errors=True)
+        else:
+            print(f"desktop session: the test ended with status {status}; what its parts "
+                  f"wrote is in {work}", file=sys.stderr)
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())

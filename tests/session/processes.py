@@ -1,0 +1,77 @@
+"""The processes a session starts: each part's process, its output kept in
+the session's folder, and its end in order when the session ends."""
+import os
+import select
+import signal
+import subprocess
+import time
+
+from tools import fail
+
+READY_WITHIN = 120.0  # seconds; a loaded CI machine starts KWin or Orca slowly
+
+
+class Part:
+    """One process of the session, started in a process group of its own
+    so that whatever it starts in turn ends with it."""
+
+    def __init__(self, name, command, work, env, pass_fds=(), stdin=subprocess.DEVNULL):
+        self.name = name
+        # The tests' own modules are theirs: Orca, for one, is Python too.
+        env = {k: v for k, v in env.items() if k != "PYTHONPATH"}
+        self.log_path = os.path.join(work, f"{name}.log")
+        with open(self.log_path, "wb") as log:
+            self.process = subprocess.Popen(command, env=env, stdin=stdin, stdout=log,
+                                            stderr=subprocess.STDOUT, pass_fds=pass_fds,
+                                            start_new_session=True)
+
+    def output(self):
+        with open(self.log_path, errors="replace") as log:
+            return log.read()
+
+    def check_alive(self):
+        """Fails the session, with what the part wrote, once it has ended."""
+        if self.process.poll() is not None:
+            fail(f"{self.name} ended with status {self.process.returncode} before it was ready:\n"
+                 f"{self.output()}")
+
+    def stop(self, within=10.0):
+        """Ends the part (SIGTERM, then SIGKILL); whether it ended by itself in time."""
+        if self.process.poll() is None:
+            try:
+                os.killpg(self.process.pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass
+        try:
+            self.process.wait(timeout=within)
+            in_time = True
+        except subprocess.TimeoutExpired:
+            in_time = False
+        try:
+            os.killpg(self.process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        self.process.wait()
+        return in_time
+
+
+def read_line(fd, part, what):
+    """The first line a part writes to the pipe `fd`: its own word that it
+    is ready. Fails when the part ends or says nothing in time."""
+    deadline = time.monotonic() + READY_WITHIN
+    data = b""
+    while b"\n" not in data:
+        left = deadline - time.monotonic()
+        if left <= 0:
+            fail(f"{part.name} did not report {what} within {READY_WITHIN:.0f} s:\n{part.output()}")
+        ready, _, _ = select.select([fd], [], [], min(left, 1.0))
+        if ready:
+            chunk = os.read(fd, 4096)
+            if not chunk:
+                part.check_alive()
+                fail(f"{part.name} closed its pipe before reporting {what}:\n{part.output()}")
+            data += chunk
+        else:
+            part.check_alive()
+    os.close(fd)
+    return data.split(b"\n", 1)[0].decode().strip()

@@ -1,0 +1,99 @@
+"""Orca, the screen reader, in the session: settings of its own, no speech
+server (it logs all it would say all the same), and its debug log copied
+line by line into the session's folder as it writes it, where the test
+reads it (BMI_ORCA_LOG). Ready once it has said that it is on; stopped in
+order, which it says last."""
+import os
+import pty
+import signal
+import subprocess
+import threading
+import time
+import tty
+
+from orca_log import spoken
+from processes import READY_WITHIN, Part
+from tools import fail
+
+STOP_WITHIN = 30.0
+
+
+class Orca:
+    def __init__(self, work, env):
+        if subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
+                          stdout=subprocess.DEVNULL).returncode == 0:
+            fail("Orca is already running for this user and would refuse to start a second "
+                 "time; stop it and run this test again")
+        self.path = os.path.join(work, "orca-debug.log")
+        self._lines = []
+        self._copied = False  # the whole log: Orca has closed it
+        self._changed = threading.Condition()
+        # Orca writes a file that is a terminal line by line, a plain file
+        # only in blocks, which would hold back the last utterances.
+        master, slave = pty.openpty()
+        tty.setraw(slave)
+        orca_env = dict(env, SPEECHD_ADDRESS="unix_socket:" + os.path.join(work, "no-speech"),
+                        SPEECHD_CMD="/bin/false")
+        self.part = Part("orca", ["orca", "--user-prefs", os.path.join(work, "orca-settings"),
+                                  "--debug-file", os.ttyname(slave)], work, orca_env)
+        # Held open while Orca runs: the log ends when Orca closes it.
+        self._slave = slave
+        threading.Thread(target=self._copy, args=(master,), daemon=True).start()
+        if not self._wait_said("Screen reader on.", READY_WITHIN):
+            self.part.check_alive()
+            fail(f"Orca did not say it was on within {READY_WITHIN:.0f} s (log: {self.path})")
+        env["BMI_ORCA_LOG"] = self.path
+
+    def _copy(self, master):
+        pending = b""
+        with open(self.path, "wb") as copy:
+            while True:
+                try:
+                    data = os.read(master, 65536)
+                except OSError:
+                    data = b""
+                if not data:
+                    break
+                *lines, pending = (pending + data).split(b"\n")
+                for line in lines:
+                    copy.write(line + b"\n")
+                copy.flush()
+                with self._changed:
+                    self._lines += [line.decode("utf-8", "replace") for line in lines]
+                    self._changed.notify_all()
+        with self._changed:
+            self._copied = True
+            self._changed.notify_all()
+
+    def _wait_said(self, text, within):
+        deadline = time.monotonic() + within
+        with self._changed:
+            while not any(spoken(line) == text for line in self._lines):
+                left = deadline - time.monotonic()
+                if left <= 0 or self._copied:
+                    return False
+                self._changed.wait(min(left, 1.0))
+        return True
+
+    def stop(self, wake):
+        """Ends Orca by SIGTERM; a problem, or None when it stopped in time
+        and said so. Orca runs its signal handler only when it has something
+        else to handle: `wake()` gives it a key press the window ignores."""
+        process = self.part.process
+        if process.poll() is not None:
+            return f"Orca ended by itself, with status {process.returncode}"
+        process.send_signal(signal.SIGTERM)
+        deadline = time.monotonic() + STOP_WITHIN
+        while process.poll() is None and time.monotonic() < deadline:
+            wake()
+            try:
+                process.wait(timeout=0.5)
+            except subprocess.TimeoutExpired:
+                pass
+        if process.poll() is None:
+            self.part.stop(within=0)
+            return f"Orca did not stop within {STOP_WITHIN:.0f} s of SIGTERM"
+        os.close(self._slave)
+        if not self._wait_said("Screen reader off.", 5.0):
+            return "Orca stopped without saying so"
+        return None

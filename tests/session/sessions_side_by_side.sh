@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Twenty sessions started at once, each in a mount namespace with a /tmp of
+# its own, as CI's lanes run in chroots of their own: X servers also listen
+# on abstract sockets, which all mount namespaces share, so two that chose
+# their display by the lock files in their own /tmp would collide. Each
+# session must come up with a window manager, on a display no other holds.
+# Usage: sessions_side_by_side.sh [COUNT]
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+count="${1:-20}"
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+# Without root, a user namespace of one's own may mount.
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(--map-root-user)
+
+for i in $(seq "$count"); do
+  unshare "${as_root[@]}" --mount --propagation private sh -c '
+    mount -t tmpfs tmpfs /tmp && exec "$@"' _ \
+    "$here/desktop_session.py" --wm openbox -- sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null && echo "$DISPLAY"' \
+    >"$out/$i.out" 2>"$out/$i.err" &
+done
+failed=0
+for i in $(seq "$count"); do
+  wait -n || failed=$((failed + 1))
+done
+for i in $(seq "$count"); do
+  [ -s "$out/$i.out" ] || { echo "session $i did not come up:"; cat "$out/$i.err"; }
+done >&2
+displays=$(cat "$out"/*.out | sort | uniq -d)
+[ "$failed" -eq 0 ] || { echo "FAIL: $failed of $count sessions failed" >&2; exit 1; }
+[ -z "$displays" ] || { echo "FAIL: displays held twice: $displays" >&2; exit 1; }
+echo "$count sessions came up side by side, on displays $(cat "$out"/*.out | sort -t: -k2 -n | tr '\n' ' ')"
