@@ -47,12 +47,12 @@ class AnnouncementTest : public QObject, RecordingFixture {
       QCOMPARE(QApplication::focusWidget(), calculate());
       QCOMPARE(form_->findChildren<QWidget*>(), widgetsBefore);
     }
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    // From the window, through Qt's own announcement.
-    for (const Seen& s : seen) {
-      if (!s.said.isEmpty()) QCOMPARE(s.object.data(), form_.get());
+    if (expected::kWindowSaysResults) {
+      // From the window, through Qt's own announcement.
+      for (const Seen& s : seen) {
+        if (!s.said.isEmpty()) QCOMPARE(s.object.data(), form_.get());
+      }
     }
-#endif
   }
 
   // Runs that end in a message box, an error report or no result at all

@@ -16,6 +16,7 @@
 
 #include "accessible_of.h"
 #include "build_config.h"
+#include "expected_by_qt_version.h"
 #include "test_application.h"
 #include "window_fixture.h"
 
@@ -118,14 +119,14 @@ class FactoryTest : public QObject, WindowFixture {
     const auto labels = of(radio)->relations(QAccessible::Label);
     QVERIFY(std::any_of(labels.begin(), labels.end(),
                         [group](const auto& label) { return label.first->object() == group; }));
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    // Qt's role for a group box; the window's gender box is a section.
-    QCOMPARE(of(group)->role(), QAccessible::Grouping);
-    QCOMPARE(of(FindChild<QWidget>(form_, "genderBox"))->role(), QAccessible::Section);
-#else
-    // The window's buttons go unlabelled.
-    QVERIFY(of(FindChild<QWidget>(form_, "maleButton"))->relations(QAccessible::Label).isEmpty());
-#endif
+    if (expected::kBoxTitleLabelsButtons) {
+      // Qt's role for a group box; the window's gender box is a section.
+      QCOMPARE(of(group)->role(), QAccessible::Grouping);
+      QCOMPARE(of(FindChild<QWidget>(form_, "genderBox"))->role(), expected::kGenderBoxRole);
+    } else {
+      // The window's buttons go unlabelled.
+      QVERIFY(of(FindChild<QWidget>(form_, "maleButton"))->relations(QAccessible::Label).isEmpty());
+    }
   }
 
   // Which windows are the program's is said by the window itself, not

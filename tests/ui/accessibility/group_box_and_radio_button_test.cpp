@@ -6,6 +6,7 @@
 #include <QtTest>
 
 #include "accessible_of.h"
+#include "expected_by_qt_version.h"
 #include "test_application.h"
 #include "window_fixture.h"
 
@@ -55,23 +56,21 @@ class GroupBoxAndRadioButtonTest : public QObject, WindowFixture {
     QAccessibleInterface* iface = of(radio);
     QCOMPARE(iface->role(), QAccessible::RadioButton);
     QCOMPARE(iface->text(QAccessible::Name), name);
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    // Orca 48 names a button's group by its label: the box's title labels
-    // the buttons in the box, and the box is a section, which Orca does not
-    // name again as the focus enters it.
     const auto labels = iface->relations(QAccessible::Label);
-    QCOMPARE(labels.size(), group.isEmpty() ? 0 : 1);
-    if (!group.isEmpty()) QCOMPARE(labels.front().first->object(), radio->parentWidget());
-    const QAccessible::Role groupRole = QAccessible::Section;
-#else
-    // Orca 43 names the group from the box as the focus enters it; a label
-    // would have it named again before each button.
-    QVERIFY(iface->relations(QAccessible::Label).isEmpty());
-    const QAccessible::Role groupRole = QAccessible::Grouping;
-#endif
+    if (expected::kBoxTitleLabelsButtons) {
+      // Orca 48 names a button's group by its label: the box's title
+      // labels the buttons in the box, and the box is a section, which
+      // Orca does not name again as the focus enters it.
+      QCOMPARE(labels.size(), group.isEmpty() ? 0 : 1);
+      if (!group.isEmpty()) QCOMPARE(labels.front().first->object(), radio->parentWidget());
+    } else {
+      // Orca 43 names the group from the box as the focus enters it; a
+      // label would have it named again before each button.
+      QVERIFY(labels.isEmpty());
+    }
     if (!group.isEmpty()) {
       QAccessibleInterface* box = iface->parent();
-      QCOMPARE(box->role(), groupRole);
+      QCOMPARE(box->role(), expected::kGenderBoxRole);
       QCOMPARE(box->text(QAccessible::Name), group);
     }
 

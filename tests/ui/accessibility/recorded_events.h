@@ -13,31 +13,18 @@
 #include <QStringList>
 #include <QTest>
 
+#include "expected_by_qt_version.h"
 #include "window_fixture.h"
 
 struct Seen {
   QAccessible::Event type;
   QPointer<QObject> object;
-  QString said;  // what an announcement says
+  QString said;  // what it has a screen reader say of a result
 };
 inline QList<Seen> seen;
 
 inline void Record(QAccessibleEvent* event) {
-  Seen s{event->type(), event->object(), {}};
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-  if (event->type() == QAccessible::Announcement) {
-    s.said = static_cast<QAccessibleAnnouncementEvent*>(event)->message();
-  }
-#else
-  // Before Qt 6.8 a result is said as a notification that becomes showing.
-  if (event->type() == QAccessible::ObjectShow) {
-    QAccessibleInterface* iface = event->accessibleInterface();
-    if (iface != nullptr && iface->role() == QAccessible::Notification) {
-      s.said = iface->text(QAccessible::Name);
-    }
-  }
-#endif
-  seen.append(s);
+  seen.append(Seen{event->type(), event->object(), expected::SaidBy(event)});
 }
 
 // Called before the application object, so that the program's own handler,
