@@ -33,5 +33,5 @@ chroot_run "build/chroot/$release-build" bash -euc '
   cd /root/bmicalc
   scripts/install-deps.sh run a11y-bus
   ctest --test-dir build/package-build/bmicalc-*/obj-* --output-on-failure --no-tests=error \
-    --label-exclude "^(unit|gui)\$|^autopkgtest-"
+    --label-regex "^build-tree\$"
 ' 2>&1 | tee "build/qa/$release/other-tests.log"

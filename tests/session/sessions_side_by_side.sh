@@ -15,7 +15,10 @@ as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(--map-root-user)
 
 for i in $(seq "$count"); do
-  unshare "${as_root[@]}" --mount --propagation private sh -c '
+  # A /tmp of its own that no other namespace sees: made private first,
+  # at the root, or where the root is no mount point (a chroot) at /tmp.
+  unshare "${as_root[@]}" --mount --propagation unchanged sh -c '
+    mount --make-rprivate / 2>/dev/null || mount --make-private /tmp || exit 1
     mount -t tmpfs tmpfs /tmp && exec "$@"' _ \
     "$here/desktop_session.py" --wm openbox -- sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null && echo "$DISPLAY"' \
     >"$out/$i.out" 2>"$out/$i.err" &
