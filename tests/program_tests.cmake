@@ -36,8 +36,8 @@ bmi_add_system_test(NAME wayland_fixed_under_weston
 # none, and exit status 1 rather than Qt's abort.
 foreach(case
     "wayland_only|WAYLAND_DISPLAY=bmicalc-test-absent"
-    "x11_only|DISPLAY=:4242"
-    "both|WAYLAND_DISPLAY=bmicalc-test-absent;DISPLAY=:4242")
+    "x11_only|DISPLAY=${BMI_ABSENT_DISPLAY}"
+    "both|WAYLAND_DISPLAY=bmicalc-test-absent;DISPLAY=${BMI_ABSENT_DISPLAY}")
   string(REPLACE "|" ";" case "${case}")
   list(POP_FRONT case name)
   add_test(NAME no_display_opened_${name}
@@ -67,7 +67,7 @@ else()
   file(GLOB BMI_QT_XCB_PLUGIN /usr/lib/*/qt6/plugins/platforms/libqxcb.so)
 endif()
 add_test(NAME start_fails_broken_plugin
-  COMMAND env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY=:4242
+  COMMAND env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY=${BMI_ABSENT_DISPLAY}
           XDG_RUNTIME_DIR=${CMAKE_CURRENT_BINARY_DIR}
           ${CMAKE_CURRENT_SOURCE_DIR}/startup/broken_plugin.sh
           ${BMI_PROGRAM} ${BMI_QT_XCB_PLUGIN})
