@@ -8,7 +8,8 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 count="${1:-20}"
-out=$(mktemp -d)
+# Outside /tmp, which each session has its own of.
+out=$(mktemp -d -p "$PWD" sessions.XXXXXX)
 trap 'rm -rf "$out"' EXIT
 # Without root, a user namespace of one's own may mount.
 as_root=()
@@ -20,7 +21,16 @@ for i in $(seq "$count"); do
   unshare "${as_root[@]}" --mount --propagation unchanged sh -c '
     mount --make-rprivate / 2>/dev/null || mount --make-private /tmp || exit 1
     mount -t tmpfs tmpfs /tmp && exec "$@"' _ \
-    "$here/desktop_session.py" --wm openbox -- sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null && echo "$DISPLAY"' \
+    "$here/desktop_session.py" --wm openbox -- sh -c '
+      xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null || exit 1
+      echo "$DISPLAY" >"$1/$2.up"
+      # Each holds its display until all are up, so that none is taken
+      # over by another once it has ended.
+      for _ in $(seq 600); do
+        [ "$(ls "$1" | grep -c "\.up$")" -ge "$3" ] && exit 0
+        sleep 0.1
+      done
+      exit 1' _ "$out" "$i" "$count" \
     >"$out/$i.out" 2>"$out/$i.err" &
 done
 failed=0
@@ -28,9 +38,9 @@ for i in $(seq "$count"); do
   wait -n || failed=$((failed + 1))
 done
 for i in $(seq "$count"); do
-  [ -s "$out/$i.out" ] || { echo "session $i did not come up:"; cat "$out/$i.err"; }
+  [ -s "$out/$i.up" ] || { echo "session $i did not come up:"; cat "$out/$i.err"; }
 done >&2
-displays=$(cat "$out"/*.out | sort | uniq -d)
 [ "$failed" -eq 0 ] || { echo "FAIL: $failed of $count sessions failed" >&2; exit 1; }
-[ -z "$displays" ] || { echo "FAIL: displays held twice: $displays" >&2; exit 1; }
-echo "$count sessions came up side by side, on displays $(cat "$out"/*.out | sort -t: -k2 -n | tr '\n' ' ')"
+displays=$(cat "$out"/*.up | sort | uniq -d)
+[ -z "$displays" ] || { echo "FAIL: displays held twice at once: $displays" >&2; exit 1; }
+echo "$count sessions were up at once, on displays $(cat "$out"/*.up | sort -t: -k2 -n | tr '\n' ' ')"
