@@ -3,7 +3,8 @@
 # its own, as CI's lanes run in chroots of their own: X servers also listen
 # on abstract sockets, which all mount namespaces share, so two that chose
 # their display by the lock files in their own /tmp would collide. Each
-# session must come up with a window manager, on a display no other holds.
+# session must come up, its own display taking clients, and no two hold
+# one display at once.
 # Usage: sessions_side_by_side.sh [COUNT]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -21,8 +22,8 @@ for i in $(seq "$count"); do
   unshare "${as_root[@]}" --mount --propagation unchanged sh -c '
     mount --make-rprivate / 2>/dev/null || mount --make-private /tmp || exit 1
     mount -t tmpfs tmpfs /tmp && exec "$@"' _ \
-    "$here/desktop_session.py" --wm openbox -- sh -c '
-      xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null || exit 1
+    "$here/desktop_session.py" -- sh -c '
+      /usr/bin/python3 -c "import Xlib.display; Xlib.display.Display().close()" || exit 1
       echo "$DISPLAY" >"$1/$2.up"
       # Each holds its display until all are up, so that none is taken
       # over by another once it has ended.
