@@ -22,7 +22,6 @@ tool fails the test, naming its Debian package.
 Usage: desktop_session.py [OPTION...] -- COMMAND [ARG...]
 """
 import argparse
-import ctypes
 import os
 import shutil
 import signal
@@ -33,11 +32,6 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import tools  # noqa: E402
-
-def _die_with_parent():
-    # A session killed outright (CTest's timeout) takes its parts with it.
-    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
-
 
 def arguments():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
@@ -117,7 +111,8 @@ def main():
             from screen_reader import Orca
             orca = Orca(work, env)
             parts.append(orca.part)
-        test = subprocess.Popen(args.command, env=env, preexec_fn=_die_with_parent)
+        from processes import die_with_parent
+        test = subprocess.Popen(args.command, env=env, preexec_fn=die_with_parent)
         try:
             status = test.wait()
         finally:

@@ -1,5 +1,6 @@
 """The processes a session starts: each part's process, its output kept in
 the session's folder, and its end in order when the session ends."""
+import ctypes
 import os
 import select
 import signal
@@ -9,6 +10,12 @@ import time
 from tools import fail
 
 READY_WITHIN = 120.0  # seconds; a loaded CI machine starts KWin or Orca slowly
+
+
+def die_with_parent():
+    """For a child, before it runs: a session killed outright (CTest's
+    timeout) takes it along."""
+    ctypes.CDLL(None, use_errno=True).prctl(1, signal.SIGKILL)  # PR_SET_PDEATHSIG
 
 
 class Part:
@@ -23,7 +30,8 @@ class Part:
         with open(self.log_path, "wb") as log:
             self.process = subprocess.Popen(command, env=env, stdin=stdin, stdout=log,
                                             stderr=subprocess.STDOUT, pass_fds=pass_fds,
-                                            start_new_session=True)
+                                            start_new_session=True,
+                                            preexec_fn=die_with_parent)
 
     def output(self):
         with open(self.log_path, errors="replace") as log:
