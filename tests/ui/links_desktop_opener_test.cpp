@@ -131,7 +131,9 @@ class LinksDesktopOpenerTest : public QObject {
       QFile arguments(bin.filePath(QStringLiteral("arguments")));
       QVERIFY(arguments.open(QIODevice::ReadOnly));
       QCOMPARE(arguments.readAll(), url.toEncoded() + '\n');
-      QFile(bin.filePath(QStringLiteral("go"))).open(QIODevice::WriteOnly);
+      QFile go(bin.filePath(QStringLiteral("go")));
+      QVERIFY(go.open(QIODevice::WriteOnly));
+      go.close();
       QVERIFY(QTest::qWaitFor([&] { return exists("done"); }));
     }
 
