@@ -39,6 +39,11 @@ bool FixedSizeGuard::eventFilter(QObject* watched, QEvent* event) {
     }
     window->setWindowStates(states & ~kSizeChangingStates);
   } else if (window->property(kPaintingHeld).toBool()) {
+    // The desktop may hand the window back smaller than it was: Qt 6.11's
+    // Wayland client drops its title bar for full screen and, leaving it,
+    // fits the window and the title bar back into the size the window had
+    // without them. The window's own size is the one it is fixed at.
+    if (window->size() != window->minimumSize()) window->resize(window->minimumSize());
     window->setProperty(kPaintingHeld, QVariant());
     if (widget != nullptr) widget->setUpdatesEnabled(true);
   }

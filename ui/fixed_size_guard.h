@@ -10,8 +10,9 @@ namespace bmi::ui {
 // object). When the window manager or compositor puts a window whose minimum
 // and maximum sizes are equal into the maximised or full-screen state (a
 // title-bar button, a double click, a menu entry, a keyboard shortcut), the
-// guard asks for the normal state back at once, and holds the window's
-// painting until the desktop confirms it.
+// guard asks for the normal state back at once, holds the window's painting
+// until the desktop confirms it, and then gives the window back its own size
+// if the desktop returned it at another.
 //
 // Holding the painting is what keeps the program alive under Wayland: a
 // compositor such as Weston ends a client that draws a frame of any other
