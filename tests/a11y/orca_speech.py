@@ -95,6 +95,8 @@ class Walk:
         """Expects one of the wordings of `what`: the one whose first
         utterance Orca says first, whole, and nothing else."""
         wordings = self.expected.wordings(what)
+        if wordings == [[]]:
+            return  # nothing, which _nothing_more checks
         firsts = [wording[0] for wording in wordings]
         found = self.log.wait(lambda u: any(self.log.says(u, f) for f in firsts),
                               self.since, TIMEOUT)

@@ -4,19 +4,23 @@ them.
 
 Orca writes a SPEECH OUTPUT line for each run of text it hands to its
 synthesiser: 'text' and then the voice, with no space between them (Orca
-43), a space (Orca 48 and later, where the voice may also be a list), or
-the text alone; a single character may carry a space after it ('5 '). The
-runs of one call of its speech come one right after the other, and a call
-first logs when it last spoke, so two calls never run together. A key's
-echo is spoken while Orca handles the key press, between the lines that
-open and close it ("vvvvv PROCESS ATSPI_KEY_..."). Orca 51 logs every
-line with the spaces before , . : ) ] taken out, the quoted text included:
-it says "calculator :: www" and logs "calculator:: www"."""
+43), a space (Orca 48, where the voice may also be a list), or the text
+alone; a single character may carry a space after it ('5 '). Orca 51
+starts each line with the time, and a voice may go on over the lines
+after it, indented. The runs of one call of its speech come one right
+after the other (in Orca 51 with what it hands the speech server between
+them), and a call first logs when it last spoke, so two calls never run
+together. A key's echo is spoken while Orca handles the key press, between
+the lines that open and close it ("vvvvv PROCESS ATSPI_KEY_..."). Orca 51
+logs every line with the spaces before , . : ) ] taken out, the quoted
+text included: it says "calculator :: www" and logs "calculator:: www"."""
 import re
 import threading
 import time
 
-_SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(?:voice=\S+)?\s*(?:\{.*\}|\[.*\])?\s*$")
+# The text, then the voice: "voice=NAME", a dictionary (which may go on
+# over the next lines) or a list, or nothing.
+_SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*(?:voice=\S+?\s*)?(?:\{.*|\[.*)?$")
 _KEY_START = re.compile(r"^vvvvv PROCESS ATSPI_KEY_")
 _KEY_END = re.compile(r"^\^\^\^\^\^ PROCESS ATSPI_KEY_")
 
@@ -24,11 +28,13 @@ _KEY_END = re.compile(r"^\^\^\^\^\^ PROCESS ATSPI_KEY_")
 class Format:
     """How one Orca version family writes its log."""
 
-    def __init__(self, key_press_received, logged=lambda text: text):
+    def __init__(self, key_press_received, logged=lambda text: text, between_runs=None):
         # The line that shows Orca has received a key press.
         self.key_press_received = re.compile(key_press_received)
         # What Orca writes in its log for text that it says.
         self.logged = logged
+        # Lines that may come between the runs of one call of its speech.
+        self.between_runs = re.compile(between_runs) if between_runs else None
 
 
 # Each family's format, from the version on which it is written so.
@@ -40,7 +46,8 @@ FORMATS = {
                r"focus_manager\.get_active_window"),
     51: Format(r"input_event_manager\.process_keyboard_event:\d+ > "
                r"focus_manager\.get_active_window",
-               logged=lambda text: re.sub(r" (?=[,.:)\]])", "", text)),
+               logged=lambda text: re.sub(r" (?=[,.:)\]])", "", text),
+               between_runs=r"^\S+ - SPEECH DISPATCHER: |^\s+\S"),
 }
 
 
@@ -125,8 +132,11 @@ class Log:
                 self._open = Utterance()
             self._open.parts.append(said)
             return
-        self._close_open()
         self._last_line = time.monotonic()
+        between_runs = self._format.between_runs
+        if self._open is not None and between_runs and between_runs.search(line):
+            return
+        self._close_open()
         if self._format.key_press_received.search(line):
             self._presses += 1
         if _KEY_START.search(line):
