@@ -57,6 +57,6 @@ class Expected:
         return [[utterance.replace("{title}", self._title) for utterance in wording]
                 for wording in _alternatives(self._entries[what])]
 
-    def words_of(self, what):
-        """The plain list an entry holds (stale)."""
+    def phrases(self, what):
+        """An entry that lists phrases rather than utterances (stale)."""
         return list(self._entries[what])

@@ -79,7 +79,7 @@ class Walk:
 
     # What each stop checks.
 
-    def _said(self, what, utterance, since):
+    def _said(self, utterance, since):
         """Waits for `utterance`, checks that nothing else was said since
         `since`; returns where to look from next."""
         found = self.log.wait(lambda u: self.log.says(u, utterance), since, TIMEOUT)
@@ -106,7 +106,7 @@ class Walk:
         said = self.log.between(found, found + 1)[0]
         wording = next(w for w in wordings if self.log.says(said, w[0]))
         for utterance in wording:
-            self.since = self._said(what, utterance, self.since)
+            self.since = self._said(utterance, self.since)
 
     def _nothing_more(self):
         """Once Orca is quiet, nothing was said after the stop's words."""
@@ -187,7 +187,8 @@ def main():
                 wait_for(f"{text!r} typed", lambda: text_of(field) == text)
             return dict(do=do, echo=keys)
 
-        def tab(key, said):
+        def after(key, said):
+            """`key` pressed, and Orca says the table's entry `said`."""
             return dict(do=lambda: walk.press(key), said=said)
 
         def focus_stays():
@@ -222,10 +223,10 @@ def main():
         walk.stop("the window opens", said="window_opened")
         # Height and Weight typed in, then Tab over the gender to Calculate.
         walk.stop("175 typed into Height", **typed(height, "175", "175"))
-        walk.stop("Tab to the empty Weight", **tab("Tab", "weight_empty"))
+        walk.stop("Tab to the empty Weight", **after("Tab", "weight_empty"))
         walk.stop("70 typed into Weight", **typed(weight, "70", "70"))
-        walk.stop("Tab to the gender", **tab("Tab", "gender"))
-        walk.stop("Tab to Calculate", **tab("Tab", "calculate"))
+        walk.stop("Tab to the gender", **after("Tab", "gender"))
+        walk.stop("Tab to Calculate", **after("Tab", "calculate"))
         # Each way of pressing Calculate: the result is said, nothing
         # before it (a click included: Orca looks for the window under the
         # pointer, and a panel presented as a window of its own would have
@@ -237,14 +238,14 @@ def main():
             walk.stop(f"{how} on Calculate", do=do, said="result", then=focus_stays)
         # Round the window, one Tab at a time, and on to the gender.
         for key, said in round_the_window + round_the_window[:4]:
-            walk.stop(f"round the window, {key} to {said}", **tab(key, said))
-        walk.stop("Down in the gender", **tab("Down", "down_to_female"))
-        walk.stop("Up in the gender", **tab("Up", "up_to_male"))
+            walk.stop(f"round the window, {key} to {said}", **after(key, said))
+        walk.stop("Down in the gender", **after("Down", "down_to_female"))
+        walk.stop("Up in the gender", **after("Up", "up_to_male"))
         # Inside a field, Orca says what is done as in any entry.
-        walk.stop("shift+Tab back to Weight", **tab("shift+Tab", "weight_selected"))
-        walk.stop("shift+Tab back to Height", **tab("shift+Tab", "height_selected"))
-        walk.stop("End clears the selection", **tab("End", "selection_cleared"))
-        walk.stop("BackSpace deletes a character", **tab("BackSpace", "character_deleted"))
+        walk.stop("shift+Tab back to Weight", **after("shift+Tab", "weight_selected"))
+        walk.stop("shift+Tab back to Height", **after("shift+Tab", "height_selected"))
+        walk.stop("End clears the selection", **after("End", "selection_cleared"))
+        walk.stop("BackSpace deletes a character", **after("BackSpace", "character_deleted"))
         for modifier, key, said in (("shift", "Left", "selected_by_shift_left"),
                                     ("shift", "Right", "unselected_by_shift_right"),
                                     ("shift", "Left", "selected_by_shift_left"),
@@ -254,39 +255,39 @@ def main():
                           said=said)
             finally:
                 keyboard.key_up(modifier)
-        walk.stop("End clears the selection again", **tab("End", "selection_cleared"))
+        walk.stop("End clears the selection again", **after("End", "selection_cleared"))
         walk.stop("5 typed into Height", **typed(height, "5", "175"))
         # The entry's context menu, by Shift+F10 and by the Menu key:
         # opening it says nothing until Down reaches an item; Escape closes
         # it and the entry is said once, with the window it comes back to.
         for key in ("shift+F10", "Menu"):
             walk.stop(f"{key} opens the menu", do=menu_opened(key))
-            walk.stop(f"Down in the menu of {key}", **tab("Down", "menu_item"))
-            walk.stop(f"Escape from the menu of {key}", **tab("Escape", "menu_closed"))
+            walk.stop(f"Down in the menu of {key}", **after("Down", "menu_item"))
+            walk.stop(f"Escape from the menu of {key}", **after("Escape", "menu_closed"))
         # Weight cleared: Calculate shows a message box, said as an alert,
         # and no result. Return closes it, and the window manager gives the
         # window the keyboard back, on Calculate, which Orca says again.
-        walk.stop("Tab to Weight", **tab("Tab", "weight_selected"))
-        walk.stop("BackSpace deletes the selection", **tab("BackSpace", "selection_deleted"),
+        walk.stop("Tab to Weight", **after("Tab", "weight_selected"))
+        walk.stop("BackSpace deletes the selection", **after("BackSpace", "selection_deleted"),
                   then=lambda: wait_for("an empty Weight", lambda: text_of(weight) == ""))
-        walk.stop("Tab to the gender", **tab("Tab", "gender"))
-        walk.stop("Tab to Calculate", **tab("Tab", "calculate"))
+        walk.stop("Tab to the gender", **after("Tab", "gender"))
+        walk.stop("Tab to Calculate", **after("Tab", "calculate"))
         box_mark = log.mark()
-        walk.stop("Space on Calculate with no weight", **tab("space", "message_box"))
-        walk.stop("Return closes the message box", **tab("Return", "message_box_closed"),
+        walk.stop("Space on Calculate with no weight", **after("space", "message_box"))
+        walk.stop("Return closes the message box", **after("Return", "message_box_closed"),
                   then=message_box_gone)
         # Round the window once more: the result is not said again, nor
         # anything of the announcements.
         for key, said in [("Tab", "units"), ("Tab", "height_selected"),
                           ("Tab", "weight_empty"), ("Tab", "gender"), ("Tab", "calculate")]:
-            walk.stop(f"after the message box, {key} to {said}", **tab(key, said))
+            walk.stop(f"after the message box, {key} to {said}", **after(key, said))
 
         # Nor anything after the last stop.
         time.sleep(1.0)
         walk.check("nothing after the last stop", log.between(walk.since) and
                    f"Orca said more:\n{log.transcript(walk.since)}")
         stale = [said for said in log.between(box_mark)
-                 if any(word in said.text for word in expected.words_of("stale"))]
+                 if any(word in said.text for word in expected.phrases("stale"))]
         walk.check("nothing stale after the message box", stale and f"said again: {stale!r}")
         result = expected.wordings("result")[0][0]
         count = sum(1 for said in log.between(0) if log.says(said, result))

@@ -21,7 +21,8 @@ STOP_WITHIN = 30.0
 
 
 def version():
-    """Orca's major version: 43 on Debian 12, 48 on Debian 13."""
+    """Orca's major version: 43 on Debian 12, 48 on Debian 13, 51 on
+    Debian testing (in 2027)."""
     said = subprocess.run(["orca", "--version"], capture_output=True, text=True).stdout
     found = re.search(r"(\d+)\.\d+", said)
     if not found:
