@@ -37,15 +37,17 @@ class Format:
         self.between_runs = re.compile(between_runs) if between_runs else None
 
 
+# From Orca 48 on, a key press first has Orca look up the active window,
+# which it logs with where it was asked from.
+_ACTIVE_WINDOW_FOR_KEY = (r"input_event_manager\.process_keyboard_event:\d+ > "
+                          r"focus_manager\.get_active_window")
+
 # Each family's format, from the version on which it is written so.
 FORMATS = {
     # Orca 43 logs the key event itself first.
     43: Format(r"^KEYBOARD_EVENT:\s+type=ATSPI_KEY_PRESSED_EVENT"),
-    # Orca 48 first looks up the active window, and logs where from.
-    48: Format(r"input_event_manager\.process_keyboard_event:\d+ > "
-               r"focus_manager\.get_active_window"),
-    51: Format(r"input_event_manager\.process_keyboard_event:\d+ > "
-               r"focus_manager\.get_active_window",
+    48: Format(_ACTIVE_WINDOW_FOR_KEY),
+    51: Format(_ACTIVE_WINDOW_FOR_KEY,
                logged=lambda text: re.sub(r" (?=[,.:)\]])", "", text),
                between_runs=r"^\S+ - SPEECH DISPATCHER: |^\s+\S"),
 }
