@@ -89,8 +89,7 @@ bmi_add_system_test(NAME x11_keyboard_and_mouse
   A11Y NEEDS python3:pyatspi xdotool setxkbmap xclip PACKAGE_TEST accessibility TIMEOUT 180)
 bmi_add_system_test(NAME orca_speech
   COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/a11y/orca_speech.py ${BMI_PROGRAM}
-  A11Y NEEDS python3:pyatspi orca pgrep openbox wmctrl xdotool
-  PACKAGE_TEST accessibility TIMEOUT 300)
+  WM openbox ORCA NEEDS python3:pyatspi PACKAGE_TEST accessibility TIMEOUT 300)
 
 # The installed files: built here, a staged install into build/staging; or
 # the installed package's own.

@@ -11,11 +11,13 @@ import sys
 
 import pyatspi
 
-from atspi_support import Events, Program, centre, fail, find, result, wait_for, xdotool
+from atspi_support import Events, Program, centre, fail, find, result, wait_for
+from x_input import Input
 
 
 def main():
     program = Program(sys.argv[1])
+    keys = Input()
     try:
         window = program.window
         if window.getRole() != pyatspi.ROLE_FRAME:
@@ -40,11 +42,11 @@ def main():
             if action.nActions < 1 or not action.getKeyBinding(0):
                 fail(f"link {link.name!r} has no action with a key binding")
 
-        # Real key presses: Height has the focus at start.
+        # Key presses as a keyboard sends them: Height has the focus at start.
         program.focus_window()
-        xdotool("type", "--delay", "40", "175")
-        xdotool("key", "Tab")
-        xdotool("type", "--delay", "40", "70")
+        keys.type("175", delay=0.04)
+        keys.press("Tab")
+        keys.type("70", delay=0.04)
         wait_for("the typed entries", lambda: height.queryText().getText(0, -1) == "175"
                  and weight.queryText().getText(0, -1) == "70")
 
@@ -57,23 +59,24 @@ def main():
             for way in ("right click", "Menu", "shift+F10"):
                 what = f"the {field.name} context menu opened by {way}"
                 x, y = centre(field)
-                xdotool("mousemove", x, y, "click", "1")
+                keys.move(x, y)
+                keys.click(1)
                 wait_for(f"{field.name} focused",
                          lambda: field.getState().contains(pyatspi.STATE_FOCUSED))
                 heard.clear()
-                xdotool("click", "3") if way == "right click" else xdotool("key", way)
+                keys.click(3) if way == "right click" else keys.press(way)
                 menu = heard.wait(what, lambda o: o.getRole() == pyatspi.ROLE_POPUP_MENU)
                 # Qt names an item by its text and its shortcut after a tab.
                 items = [item.name.split("\t")[0] for item in menu
                          if item.getRole() == pyatspi.ROLE_MENU_ITEM]
                 if items != qt_items:
                     fail(f"{what} has the items {items}, not {qt_items}")
-                xdotool("key", "Down")
+                keys.press("Down")
                 item = heard.wait(f"an item of {what} focused",
                                   lambda o: o.getRole() == pyatspi.ROLE_MENU_ITEM)
                 if item.name.split("\t")[0] not in qt_items:
                     fail(f"Down in {what} focused {item.getRoleName()} {item.name!r}")
-                xdotool("key", "Escape")
+                keys.press("Escape")
                 heard.wait(f"{field.name} focused again after {what}",
                            lambda o: o.getRole() == pyatspi.ROLE_TEXT and o.name == field.name)
         if (height.queryText().getText(0, -1), weight.queryText().getText(0, -1)) != ("175", "70"):
@@ -86,7 +89,7 @@ def main():
 
         # From Weight, Tab to the gender choice, Tab to Calculate, Space
         # presses it.
-        xdotool("key", "Tab", "Tab", "space")
+        keys.press("Tab", "Tab", "space")
 
         bmi = wait_for("the BMI", lambda: result(window, "Your Body Mass Index:"))
         status = wait_for("the status", lambda: result(window, "Weight Status:"))
@@ -94,16 +97,16 @@ def main():
             fail(f"read back BMI {bmi!r} and status {status!r}")
 
         # Clear the weight and calculate again: a message box says why.
-        xdotool("key", "shift+Tab", "shift+Tab", "ctrl+a")  # back to Weight, all selected
-        xdotool("key", "BackSpace")
+        keys.press("shift+Tab", "shift+Tab", "ctrl+a")  # back to Weight, all selected
+        keys.press("BackSpace")
         wait_for("an empty weight", lambda: weight.queryText().getText(0, -1) == "")
-        xdotool("key", "Tab", "Tab", "space")
+        keys.press("Tab", "Tab", "space")
         box = wait_for("the message box", lambda: next(
             (w for w in program.app if w and find(w, pyatspi.ROLE_LABEL, "Please, enter weight.")),
             None))
         if box.name != "bmicalc":
             fail(f"the message box is captioned {box.name!r}")
-        xdotool("key", "Return")
+        keys.press("Return")
         wait_for("the message box to close", lambda: all(
             find(w, pyatspi.ROLE_LABEL, "Please, enter weight.") is None for w in program.app if w))
         if result(window, "Your Body Mass Index:") != "22.8571428571429":
@@ -111,6 +114,7 @@ def main():
         print("AT-SPI: names, links, typed entries, context menus, result and message box "
               "as expected")
     finally:
+        keys.close()
         program.stop()
 
 

@@ -1,6 +1,6 @@
 """What the AT-SPI tests share: starting the program and finding it on the
-accessibility bus, waiting, real key and mouse events, and reading what a
-screen reader reads.
+accessibility bus, giving its window the keyboard, waiting, and reading
+what a screen reader reads. Keys and the mouse are x_input's.
 
 The tests run in a desktop session (tests/session/desktop_session.py) with
 an accessibility bus that is up before they start, and the tools they need.
@@ -42,10 +42,6 @@ def wait_for(what, probe, timeout=15.0):
     fail("timed out waiting for " + what)
 
 
-def xdotool(*args):
-    return subprocess.run(["xdotool", *args], check=True, capture_output=True, text=True).stdout
-
-
 def find(root, role, name=None):
     # By the role itself: at-spi2-core 2.56 (Debian 13) names some roles
     # otherwise ("button" for a push button).
@@ -68,9 +64,9 @@ def result(window, caption):
 
 
 def centre(obj):
-    """Where on the screen to click an object, as xdotool takes it."""
+    """Where on the screen to click an object."""
     e = obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    return str(e.x + e.width // 2), str(e.y + e.height // 2)
+    return e.x + e.width // 2, e.y + e.height // 2
 
 
 class Events:
@@ -142,6 +138,10 @@ class Program:
 
     def focus_window(self):
         """Gives the window the keyboard, through the X server."""
+        def xdotool(*args):
+            return subprocess.run(["xdotool", *args], check=True, capture_output=True,
+                                  text=True).stdout
+
         x_window = xdotool("search", "--sync", "--onlyvisible", "--pid",
                            str(self.process.pid)).split()[0]
         xdotool("windowfocus", "--sync", x_window)

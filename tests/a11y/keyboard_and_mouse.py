@@ -17,8 +17,8 @@ import time
 
 import pyatspi
 
-from atspi_support import (Program, centre, fail, find, result, wait_for,
-                           xdotool)
+from atspi_support import Program, centre, fail, find, result, wait_for
+from x_input import Input
 
 
 START = time.monotonic()
@@ -45,6 +45,7 @@ def main():
 
     program = Program(sys.argv[1],
                       env=dict(os.environ, PATH=work + os.pathsep + os.environ["PATH"]))
+    keys = Input()
     clipboard_owners = []
     problems = []
 
@@ -65,17 +66,20 @@ def main():
         def text(name):
             return fields[name].queryText().getText(0, -1)
 
+        def click(obj, button, repeat=1):
+            keys.move(*centre(obj))
+            keys.click(button, repeat=repeat)
+
         def focus(obj):
-            x, y = centre(obj)
-            xdotool("mousemove", x, y, "click", "1")
+            click(obj, 1)
             wait_for("the focus", lambda: obj.getState().contains(pyatspi.STATE_FOCUSED))
 
         def prepare(name, initial, select_all=False):
             fields[name].queryEditableText().setTextContents(initial)
             focus(fields[name])
-            xdotool("key", "End")
+            keys.press("End")
             if select_all:
-                xdotool("key", "shift+Home")
+                keys.press("shift+Home")
             settle()
 
         # Typing: (field, initial text, whole text selected, keys, expected).
@@ -93,6 +97,8 @@ def main():
                 # selection, typed over one.
                 ("Height", "1", False, ["ISO_Level3_Shift+q"], "1"),
                 ("Height", "1", True, ["ISO_Level3_Shift+q"], "@"),
+                # A character of level 3 is typed with AltGr of its own.
+                ("Height", "1", True, ["@"], "@"),
                 ("Weight", "12345", False, ["alt+6", "super+9", "ISO_Level3_Shift+7"], "12345"),
                 # Dead keys and what they compose go through the filter too.
                 ("Weight", "7", False, ["dead_circumflex", "e", "dead_circumflex", "5", "1"],
@@ -102,13 +108,13 @@ def main():
         }
         for layout, cases in typing.items():
             subprocess.run(["setxkbmap", layout], check=True)
-            for name, initial, select_all, keys, expected in cases:
+            for name, initial, select_all, typed, expected in cases:
                 prepare(name, initial, select_all)
-                for key in keys:
-                    xdotool("key", key)
+                keys.press(*typed, delay=0.012)
                 settle()
-                check(f"{layout}: {name} {initial!r} then {' '.join(keys)}", text(name), expected)
-                log(f"{layout}: {' '.join(keys)}: {text(name)!r}")
+                check(f"{layout}: {name} {initial!r} then {' '.join(typed)}", text(name),
+                      expected)
+                log(f"{layout}: {' '.join(typed)}: {text(name)!r}")
         subprocess.run(["setxkbmap", "us"], check=True)
 
         # Pasting a line keeps what comes before its line break.
@@ -132,20 +138,18 @@ def main():
             prepare(name, initial, select_all)
             if way == "shift+insert":
                 offer("clipboard", content)
-                xdotool("key", "shift+Insert")
+                keys.press("shift+Insert")
             elif way == "ctrl+v over a selection":
                 offer("clipboard", content)
-                xdotool("key", "ctrl+v")
+                keys.press("ctrl+v")
             elif way == "context menu":
                 offer("clipboard", content)
-                x, y = centre(fields[name])
-                xdotool("mousemove", x, y, "click", "3")
+                click(fields[name], 3)
                 time.sleep(0.5)  # the menu opens
-                xdotool("key", "p")  # its &Paste entry
+                keys.press("p")  # its &Paste entry
             else:
                 offer("primary", content)
-                x, y = centre(fields[name])
-                xdotool("mousemove", x, y, "click", "2")
+                click(fields[name], 2)
             settle()
             check(f"{content!r} pasted into {name} by {way}", text(name), expected)
             log(f"{way}: {text(name)!r}")
@@ -154,16 +158,16 @@ def main():
         # nothing in a field.
         prepare("Weight", "70")
         prepare("Height", "175")
-        xdotool("key", "Return", "KP_Enter")
+        keys.press("Return", "KP_Enter")
         settle()
         check("BMI after Enter in a field", result(window, "Your Body Mass Index:"), "")
         for key, weight, bmi in (("Return", "70", "22.8571428571429"),
                                  ("KP_Enter", "100", "32.6530612244898")):
             prepare("Weight", weight)
-            xdotool("key", "Tab", "Tab")  # the gender, then Calculate
+            keys.press("Tab", "Tab")  # the gender, then Calculate
             wait_for("Calculate focused", lambda: calculate.getState().contains(
                 pyatspi.STATE_FOCUSED))
-            xdotool("key", key)
+            keys.press(key)
             settle()
             check(f"BMI after {key} on Calculate", result(window, "Your Body Mass Index:"), bmi)
 
@@ -183,7 +187,7 @@ def main():
         ]
         for start, key, expected in arrows:
             focus(radios[start])
-            xdotool("key", key)
+            keys.press(key)
             settle()
             check(f"{key} from {start}", checked(), expected)
 
@@ -197,13 +201,12 @@ def main():
 
         for link in links:
             before = len(opened())
-            x, y = centre(link)
-            xdotool("mousemove", x, y, "click", "--repeat", "2", "--delay", "80", "1")
+            click(link, 1, repeat=2)
             time.sleep(1.0)  # the opener runs asynchronously
             check(f"openings after a double-click on {link.name}", len(opened()) - before, 1)
             for _ in range(2):
                 time.sleep(0.8)  # longer than a double-click's interval
-                xdotool("click", "1")
+                keys.click(1)
             time.sleep(1.0)
             check(f"openings after two clicks on {link.name}", len(opened()) - before, 3)
 
@@ -214,6 +217,7 @@ def main():
         for owner in clipboard_owners:
             owner.kill()
             owner.wait()
+        keys.close()
         program.stop()
 
 

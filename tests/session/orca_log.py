@@ -1,14 +1,194 @@
-"""Orca's debug log, read in this one place: which lines are speech, and
-what they say. Orca writes a SPEECH OUTPUT line for each run of text it
-hands to its synthesiser: 'text' and then the voice, with no space between
-them (Orca 43), a space (Orca 48, where the voice may also be a list), or
-the text alone; a single character may carry a space after it ('5 ')."""
-import re
+"""Orca's debug log, read in this one place: which lines are speech and
+what they say, which are a key press, and how each Orca version writes
+them.
 
-_SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'\s*(?:voice=\S+)?\s*(?:\{.*\}|\[.*\])?\s*$")
+Orca writes a SPEECH OUTPUT line for each run of text it hands to its
+synthesiser: 'text' and then the voice, with no space between them (Orca
+43), a space (Orca 48, where the voice may also be a list), or the text
+alone; a single character may carry a space after it ('5 '). Orca 51
+starts each line with the time, and a voice may go on over the lines
+after it, indented. The runs of one call of its speech come one right
+after the other (in Orca 51 with what it hands the speech server between
+them), and a call first logs when it last spoke, so two calls never run
+together. A key's echo is spoken while Orca handles the key press, between
+the lines that open and close it ("vvvvv PROCESS ATSPI_KEY_..."). Orca 51
+logs every line with the spaces before , . : ) ] taken out, the quoted
+text included: it says "calculator :: www" and logs "calculator:: www"."""
+import re
+import threading
+import time
+
+# The text, then the voice: "voice=NAME", a dictionary (which may go on
+# over the next lines) or a list, or nothing.
+_SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*(?:voice=\S+?\s*)?(?:\{.*|\[.*)?$")
+_KEY_START = re.compile(r"^vvvvv PROCESS ATSPI_KEY_")
+_KEY_END = re.compile(r"^\^\^\^\^\^ PROCESS ATSPI_KEY_")
+
+
+class Format:
+    """How one Orca version family writes its log."""
+
+    def __init__(self, key_press_received, logged=lambda text: text, between_runs=None):
+        # The line that shows Orca has received a key press.
+        self.key_press_received = re.compile(key_press_received)
+        # What Orca writes in its log for text that it says.
+        self.logged = logged
+        # Lines that may come between the runs of one call of its speech.
+        self.between_runs = re.compile(between_runs) if between_runs else None
+
+
+# From Orca 48 on, a key press first has Orca look up the active window,
+# which it logs with where it was asked from.
+_ACTIVE_WINDOW_FOR_KEY = (r"input_event_manager\.process_keyboard_event:\d+ > "
+                          r"focus_manager\.get_active_window")
+
+# Each family's format, from the version on which it is written so.
+FORMATS = {
+    # Orca 43 logs the key event itself first.
+    43: Format(r"^KEYBOARD_EVENT:\s+type=ATSPI_KEY_PRESSED_EVENT"),
+    48: Format(_ACTIVE_WINDOW_FOR_KEY),
+    51: Format(_ACTIVE_WINDOW_FOR_KEY,
+               logged=lambda text: re.sub(r" (?=[,.:)\]])", "", text),
+               between_runs=r"^\S+ - SPEECH DISPATCHER: |^\s+\S"),
+}
+
+
+def format_of(version):
+    """The format of Orca `version` (its major number): that of the
+    latest family it belongs to."""
+    return FORMATS[max(family for family in FORMATS if family <= version)]
 
 
 def spoken(line):
     """The text a log line says, stripped, or None for any other line."""
     match = _SPEECH.search(line)
     return match.group(1).strip() if match else None
+
+
+def words(text):
+    """Text as its words, compared without the full stops that end a run
+    or a sentence: Orca's versions split and end the same words otherwise
+    ("Male." | "selected radio button" against "Male selected radio
+    button." or "Male selected radio button")."""
+    return re.sub(r"[.]+(?=\s|$)", "", text).split()
+
+
+class Utterance:
+    """One call of Orca's speech: the runs of text it said, or a key echo."""
+
+    def __init__(self, echo=False):
+        self.echo = echo
+        self.parts = []
+
+    @property
+    def text(self):
+        return " ".join(self.parts)
+
+    def __repr__(self):
+        return ("[key] " if self.echo else "") + " | ".join(repr(p) for p in self.parts)
+
+
+class Log:
+    """Orca's log in `path`, read as it grows, as a list of utterances, by
+    the rules of Orca `version`."""
+
+    def __init__(self, path, version):
+        self._format = format_of(version)
+        self._utterances = []
+        # The speech call whose runs are still coming: listed once a line
+        # of another kind shows that it is complete.
+        self._open = None
+        self._in_key = False  # between the lines of a key press
+        self._presses = 0  # key presses Orca has received
+        self._last_line = time.monotonic()
+        self._lock = threading.Lock()
+        self._file = open(path, encoding="utf-8", errors="replace")
+        threading.Thread(target=self._follow, daemon=True).start()
+
+    def _follow(self):
+        pending = ""
+        while True:
+            data = self._file.read()
+            if not data:
+                time.sleep(0.02)
+                continue
+            *lines, pending = (pending + data).split("\n")
+            with self._lock:
+                for line in lines:
+                    self._take(line)
+
+    def _close_open(self):
+        if self._open is not None:
+            self._utterances.append(self._open)
+            self._open = None
+
+    def _take(self, line):
+        said = spoken(line)
+        if said is not None and self._in_key:
+            echo = Utterance(echo=True)
+            echo.parts.append(said)
+            self._utterances.append(echo)
+            return
+        if said is not None:
+            if self._open is None:
+                self._open = Utterance()
+            self._open.parts.append(said)
+            return
+        self._last_line = time.monotonic()
+        between_runs = self._format.between_runs
+        if self._open is not None and between_runs and between_runs.search(line):
+            return
+        self._close_open()
+        if self._format.key_press_received.search(line):
+            self._presses += 1
+        if _KEY_START.search(line):
+            self._in_key = True
+        elif _KEY_END.search(line):
+            self._in_key = False
+
+    def says(self, utterance, text):
+        """Whether `utterance` says `text`, as Orca logs what it says."""
+        return words(utterance.text) == words(self._format.logged(text))
+
+    def presses(self):
+        """How many key presses Orca has received."""
+        with self._lock:
+            return self._presses
+
+    def quiet_for(self):
+        """Seconds since Orca last logged anything."""
+        with self._lock:
+            return time.monotonic() - self._last_line
+
+    def mark(self):
+        """Where the utterances from now on start."""
+        with self._lock:
+            return len(self._utterances)
+
+    def between(self, start, end=None):
+        """What was said, key echo left out, from `start` up to `end`."""
+        with self._lock:
+            return [u for u in self._utterances[start:end] if not u.echo]
+
+    def echoed(self, start, end=None):
+        """The keys echoed from `start` up to `end`."""
+        with self._lock:
+            return [u.parts[0] for u in self._utterances[start:end] if u.echo]
+
+    def wait(self, matches, since, timeout):
+        """The index of the first utterance from `since` on that `matches`,
+        or None when Orca has not said one within `timeout` seconds."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            with self._lock:
+                found = [i for i, u in enumerate(self._utterances[since:], since)
+                         if not u.echo and matches(u)]
+            if found:
+                return found[0]
+            time.sleep(0.05)
+        return None
+
+    def transcript(self, start=0, end=None):
+        with self._lock:
+            return "\n".join(f"  {i:3}: {u!r}"
+                             for i, u in enumerate(self._utterances[start:end], start))

@@ -1,21 +1,33 @@
 """Orca, the screen reader, in the session: settings of its own, no speech
 server (it logs all it would say all the same), and its debug log copied
 line by line into the session's folder as it writes it, where the test
-reads it (BMI_ORCA_LOG). Ready once it has said that it is on; stopped in
-order, which it says last."""
+reads it (BMI_ORCA_LOG), with Orca's major version (BMI_ORCA_VERSION).
+Ready once it has said that it is on; stopped in order, which it says
+last."""
 import os
 import pty
+import re
 import signal
 import subprocess
 import threading
 import time
 import tty
 
-from orca_log import spoken
+from orca_log import format_of, spoken, words
 from processes import READY_WITHIN, Part
 from tools import fail
 
 STOP_WITHIN = 30.0
+
+
+def version():
+    """Orca's major version: 43 on Debian 12, 48 on Debian 13, 51 on
+    Debian testing (in 2027)."""
+    said = subprocess.run(["orca", "--version"], capture_output=True, text=True).stdout
+    found = re.search(r"(\d+)\.\d+", said)
+    if not found:
+        fail(f"orca --version says {said!r}, with no version in it")
+    return int(found.group(1))
 
 
 class Orca:
@@ -25,6 +37,8 @@ class Orca:
             fail("Orca is already running for this user and would refuse to start a second "
                  "time; stop it and run this test again")
         self.path = os.path.join(work, "orca-debug.log")
+        self.version = version()
+        self._format = format_of(self.version)
         self._lines = []
         self._copied = False  # the whole log: Orca has closed it
         self._changed = threading.Condition()
@@ -34,8 +48,12 @@ class Orca:
         tty.setraw(slave)
         orca_env = dict(env, SPEECHD_ADDRESS="unix_socket:" + os.path.join(work, "no-speech"),
                         SPEECHD_CMD="/bin/false")
-        self.part = Part("orca", ["orca", "--user-prefs", os.path.join(work, "orca-settings"),
-                                  "--debug-file", os.ttyname(slave)], work, orca_env)
+        # Settings of its own: in a folder up to Orca 49, in GSettings
+        # (the session's, in memory) from Orca 50, which has no --user-prefs.
+        settings = (["--user-prefs", os.path.join(work, "orca-settings")]
+                    if self.version < 50 else [])
+        self.part = Part("orca", ["orca", *settings, "--debug-file", os.ttyname(slave)],
+                         work, orca_env)
         # Held open while Orca runs: the log ends when Orca closes it.
         self._slave = slave
         threading.Thread(target=self._copy, args=(master,), daemon=True).start()
@@ -43,6 +61,7 @@ class Orca:
             self.part.check_alive()
             fail(f"Orca did not say it was on within {READY_WITHIN:.0f} s (log: {self.path})")
         env["BMI_ORCA_LOG"] = self.path
+        env["BMI_ORCA_VERSION"] = str(self.version)
 
     def _copy(self, master):
         pending = b""
@@ -68,12 +87,16 @@ class Orca:
     def _wait_said(self, text, within):
         deadline = time.monotonic() + within
         with self._changed:
-            while not any(spoken(line) == text for line in self._lines):
+            while not any(self._says(line, text) for line in self._lines):
                 left = deadline - time.monotonic()
                 if left <= 0 or self._copied:
                     return False
                 self._changed.wait(min(left, 1.0))
         return True
+
+    def _says(self, line, text):
+        said = spoken(line)
+        return said is not None and words(said) == words(self._format.logged(text))
 
     def stop(self, wake):
         """Ends Orca by SIGTERM; a problem, or None when it stopped in time

@@ -9,15 +9,22 @@ import time
 from Xlib import X, XK, display as xdisplay
 from Xlib.ext import xtest
 
+# ISO_Level3_Shift (AltGr) and the dead keys are keysyms of XKB's group,
+# which Xlib leaves out unless asked.
+XK.load_keysym_group("xkb")
+
 # Modifier names as the tests write them, and the key each one is.
-MODIFIERS = {"shift": "Shift_L", "ctrl": "Control_L", "alt": "Alt_L", "super": "Super_L"}
+MODIFIERS = {"shift": "Shift_L", "ctrl": "Control_L", "alt": "Alt_L", "super": "Super_L",
+             "altgr": "ISO_Level3_Shift"}
 # The keymap's columns of the first group (X11's core mapping of XKB):
-# which modifiers choose each.
+# which modifier keys choose each. Level 3 is AltGr's, ISO_Level3_Shift.
 _LEVEL_MODIFIERS = {0: (), 1: ("Shift_L",), 4: ("ISO_Level3_Shift",),
                     5: ("Shift_L", "ISO_Level3_Shift")}
 
 
 def _keysym(name):
+    """The keysym of a key's name ("F10", "dead_circumflex") or of a
+    character ("@")."""
     keysym = XK.string_to_keysym(name)
     if keysym == X.NoSymbol and len(name) == 1:
         # A character: Latin-1 keysyms are its code, the rest Unicode's.
@@ -26,6 +33,12 @@ def _keysym(name):
     if keysym == X.NoSymbol:
         raise ValueError(f"no key is called {name!r}")
     return keysym
+
+
+def _key_name(name):
+    """A key as the tests write it: a modifier by its short name, a
+    character, or a keysym's name."""
+    return MODIFIERS.get(name.lower(), name) if len(name) > 1 else name
 
 
 class Input:
@@ -37,37 +50,54 @@ class Input:
     def close(self):
         self._display.close()
 
-    def _key_of(self, name):
-        """The keycode and modifier keys that give the key `name`."""
-        keysym = _keysym(name)
-        for keycode, column in sorted(self._display.keysym_to_keycodes(keysym),
-                                      key=lambda found: found[1]):
+    def _keymap(self):
+        """{keysym: [(keycode, column), ...]}, read from the server each
+        time: setxkbmap changes it under a connection that reads no events."""
+        first = self._display.display.info.min_keycode
+        last = self._display.display.info.max_keycode
+        keymap = {}
+        for offset, keysyms in enumerate(self._display.get_keyboard_mapping(first,
+                                                                          last - first + 1)):
+            for column, keysym in enumerate(keysyms):
+                if keysym != X.NoSymbol:
+                    keymap.setdefault(keysym, []).append((first + offset, column))
+        return keymap
+
+    @staticmethod
+    def _key_of(name, keymap):
+        """The keycode and modifier keys that give the key `name`: the key
+        that has it at the lowest level of the first group."""
+        for keycode, column in sorted(keymap.get(_keysym(name), ()),
+                                      key=lambda found: (found[1], found[0])):
             if column in _LEVEL_MODIFIERS:
                 return keycode, _LEVEL_MODIFIERS[column]
         raise ValueError(f"the keymap has no key for {name!r}")
 
-    def _fake(self, event, detail):
-        xtest.fake_input(self._display, event, detail)
-
-    def _keycode(self, name):
-        keycode, modifiers = self._key_of(name)
+    def _keycode(self, name, keymap):
+        keycode, modifiers = self._key_of(name, keymap)
         if modifiers:
             raise ValueError(f"{name!r} is not a key of its own in this keymap")
         return keycode
 
+    def _fake(self, event, detail):
+        xtest.fake_input(self._display, event, detail)
+
     def key_down(self, name):
         """Holds a key down: a modifier by the tests' name, or any key."""
-        self._fake(X.KeyPress, self._keycode(MODIFIERS.get(name, name)))
+        self._fake(X.KeyPress, self._keycode(_key_name(name), self._keymap()))
         self._display.sync()
 
     def key_up(self, name):
-        self._fake(X.KeyRelease, self._keycode(MODIFIERS.get(name, name)))
+        self._fake(X.KeyRelease, self._keycode(_key_name(name), self._keymap()))
         self._display.sync()
 
-    def _tap(self, key, held=()):
-        keycode, level = self._key_of(MODIFIERS.get(key.lower(), key) if len(key) > 1 else key)
-        modifiers = [self._keycode(MODIFIERS[m.lower()]) for m in held]
-        modifiers += [self._keycode(m) for m in level]
+    def _tap(self, key, held, keymap):
+        keycode, level = self._key_of(_key_name(key), keymap)
+        modifiers = [self._keycode(_key_name(m), keymap) for m in held]
+        for name in level:
+            # Shift held and a key of level 2 press Shift once.
+            if self._keycode(name, keymap) not in modifiers:
+                modifiers.append(self._keycode(name, keymap))
         for modifier in modifiers:
             self._fake(X.KeyPress, modifier)
         self._fake(X.KeyPress, keycode)
@@ -76,20 +106,25 @@ class Input:
             self._fake(X.KeyRelease, modifier)
         self._display.sync()
 
-    def press(self, *combos, delay=0.0):
-        """Presses each combination in turn: "Tab", "shift+F10", "ctrl+a"."""
+    def press(self, *combos, delay=0.02):
+        """Presses each combination in turn, `delay` seconds apart: "Tab",
+        "shift+F10", "ctrl+a", "altgr+q", "dead_circumflex", "@". The key
+        after the last "+" is pressed with the modifier keys before it,
+        and with those that its level in the keymap takes."""
+        keymap = self._keymap()
         for i, combo in enumerate(combos):
             if i and delay:
                 time.sleep(delay)
             *held, key = combo.split("+") if combo != "+" else ["+"]
-            self._tap(key, held)
+            self._tap(key, held, keymap)
 
     def type(self, text, delay=0.05):
         """Types `text`, a character at a time, `delay` seconds apart."""
+        keymap = self._keymap()
         for i, character in enumerate(text):
             if i and delay:
                 time.sleep(delay)
-            self._tap(character)
+            self._tap(character, (), keymap)
 
     def move(self, x, y):
         """Moves the pointer to (x, y) on the screen."""
