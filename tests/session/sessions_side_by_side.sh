@@ -19,9 +19,20 @@ as_root=()
 for i in $(seq "$count"); do
   # A /tmp of its own that no other namespace sees: made private first,
   # at the root, or where the root is no mount point (a chroot) at /tmp.
+  # What the session needs of the /tmp it hides (this tree and $out, when
+  # they are in it, as in a clone there) is bound back in place.
   unshare "${as_root[@]}" --mount --propagation unchanged sh -c '
     mount --make-rprivate / 2>/dev/null || mount --make-private /tmp || exit 1
-    mount -t tmpfs tmpfs /tmp && exec "$@"' _ \
+    exec 3</tmp
+    mount -t tmpfs tmpfs /tmp || exit 1
+    for path in "$1" "$2"; do
+      case "$path" in
+        /tmp/*) mkdir -p "$path" && mount --no-canonicalize --bind "/proc/self/fd/3/${path#/tmp/}" "$path" || exit 1 ;;
+      esac
+    done
+    exec 3<&-
+    shift 2
+    exec "$@"' _ "$here" "$out" \
     "$here/desktop_session.py" -- sh -c '
       /usr/bin/python3 -c "import Xlib.display; Xlib.display.Display().close()" || exit 1
       echo "$DISPLAY" >"$1/$2.up"
