@@ -53,3 +53,19 @@ def bounds(picture, background=(0, 0, 0)):
 
 def crop(picture, x, y, width, height):
     return picture.crop((x, y, x + width, y + height))
+
+
+def settled(take, interval=0.3, within=30.0):
+    """The picture `take()` gives once it has stopped changing: the same,
+    pixel for pixel, `interval` seconds apart. None when it is still
+    changing after `within` seconds."""
+    import time
+    deadline = time.monotonic() + within
+    last = take()
+    while time.monotonic() < deadline:
+        time.sleep(interval)
+        now = take()
+        if same(last, now):
+            return now
+        last = now
+    return None

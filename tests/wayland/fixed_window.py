@@ -1,0 +1,165 @@
+"""What the Wayland tests check, on any compositor that shows its outputs as
+windows of the session's X server: the real program as a native Wayland
+client with Qt's own title bar, through every title-bar and compositor
+request that could resize the fixed window, on the window and on a message
+box. The program must keep running, keep its size and place, and show what
+was typed pixel for pixel.
+
+The compositor opens a window on the output under the pointer, so the
+program opens on the first output and, with the pointer moved there, its
+message box on the second, each alone on a black output where it is easy
+to find: every pixel that is not black belongs to a client window."""
+import os
+
+import pictures
+from program_run import Program
+from tools import fail
+from waiting import wait_until
+
+# Qt's title bar adds 3 pixels left, right and below and 30 above the
+# 429 x 355 window; its buttons are 18 pixels wide, 5 apart, 8 from the
+# right edge, centred in the title bar.
+WINDOW = (429, 355)
+BORDER, TITLE_HEIGHT = 3, 30
+FRAME = (WINDOW[0] + 2 * BORDER, WINDOW[1] + TITLE_HEIGHT + BORDER)
+MAXIMISE_FROM_RIGHT, TITLE_Y = 40, 15
+# The compositor draws its own pointer into the output. The bottom rows
+# are where it is parked and never looked at, but to see that the
+# compositor has handled everything sent before it moved.
+POINTER_ROWS = 24
+
+
+class Output:
+    """One output of the compositor: a part of an X window (x, y, width,
+    height), its keyboard and pointer those of the X server."""
+
+    def __init__(self, screen, windows, keyboard, window, box):
+        self._screen, self._windows, self._keyboard = screen, windows, keyboard
+        self.window, self.box = window, box
+        self._spot = 0
+
+    def grab(self):
+        """What the output shows, above the rows of the parked pointer."""
+        x, y, width, height = self.box
+        return self._screen.grab(self.window, (x, y, width, height - POINTER_ROWS))
+
+    def _pointer_rows(self):
+        x, y, width, height = self.box
+        return self._screen.grab(self.window, (x, y + height - POINTER_ROWS, width, POINTER_ROWS))
+
+    def point(self, x, y):
+        """Moves the pointer to (x, y) of the output."""
+        left, top, _, _ = self._windows.geometry(self.window)
+        self._keyboard.move(left + self.box[0] + x, top + self.box[1] + y)
+
+    def park(self):
+        """Parks the pointer low on the output, at the one of two spots it
+        is not at, and waits until the output shows it there: the
+        compositor handles its input in order, so by then it has handled
+        every key and click sent before."""
+        before = self._pointer_rows()
+        self._spot = 1 - self._spot
+        width, height = self.box[2:]
+        self.point(width - 60 + 30 * self._spot, height - POINTER_ROWS + 4)
+        wait_until("the compositor to draw its pointer where it was moved",
+                   lambda: not pictures.same(before, self._pointer_rows()))
+
+    def settled(self):
+        """The output once it has stopped changing."""
+        self.park()
+        return pictures.settled(self.grab) or fail("the output kept changing")
+
+
+def window_area(frame_bounds):
+    """(x, y, width, height) of the window inside Qt's title bar and
+    borders, given the frame's (width, height, x, y)."""
+    _, _, x, y = frame_bounds
+    return x + BORDER, y + TITLE_HEIGHT, WINDOW[0], WINDOW[1]
+
+
+def same_window(a, b, frame_bounds):
+    """Whether the window shows the same in two pictures, inside Qt's title
+    bar and borders: the title bar follows the window's activation, which a
+    busy compositor may hand over seconds late."""
+    area = window_area(frame_bounds)
+    return pictures.same(pictures.crop(a, *area), pictures.crop(b, *area))
+
+
+def check(program_path, outputs, keyboard, shortcuts):
+    """Runs the checks with the program started on `outputs[0]` and its
+    message box on `outputs[1]`; `shortcuts` are the compositor's own key
+    combinations that could resize a window."""
+    first, second = outputs
+    first.park()
+    env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+    with Program([program_path], env=env) as program:
+
+        def frame_on_first():
+            program.check_alive()
+            found = pictures.bounds(first.grab())
+            return found if found and found[:2] == FRAME else None
+
+        frame = wait_until(f"a window of {FRAME[0]}x{FRAME[1]} on the first output",
+                           frame_on_first, explain=lambda: f"there is {pictures.bounds(first.grab())}")
+
+        def window_picture():
+            return pictures.crop(first.grab(), *window_area(frame))
+
+        # Focus starts in Height. Type there, then Tab to the Calculate
+        # button so that no text cursor blinks in the pictures compared.
+        keyboard.press("Tab", "Tab", "Tab")
+        empty = first.settled()
+        keyboard.press("shift+Tab", "shift+Tab", "shift+Tab")
+        keyboard.type("175")
+        keyboard.press("Tab", "Tab", "Tab")
+        empty_window = pictures.crop(empty, *window_area(frame))
+        wait_until("the typed text to arrive in the window",
+                   lambda: not pictures.same(empty_window, window_picture()))
+        typed = first.settled()
+
+        def resize_requests(output, bounds):
+            width, _, left, top = bounds
+            output.point(left + width - MAXIMISE_FROM_RIGHT, top + TITLE_Y)
+            keyboard.click()
+            output.park()
+            program.check_alive("after a click on the maximise button")
+            output.point(left + width // 3, top + TITLE_Y)
+            keyboard.click(repeat=2)
+            output.park()
+            program.check_alive("after a double click on the title")
+            for shortcut in shortcuts:
+                keyboard.press(shortcut)
+                output.park()
+                program.check_alive(f"after {shortcut}")
+
+        def check_window(what):
+            after = first.settled()
+            program.check_alive(f"after {what}")
+            now = pictures.bounds(after)
+            if now != frame:
+                fail(f"after {what} the window is {now}, not {frame} (width, height, x, y)")
+            if not same_window(typed, after, frame):
+                fail(f"after {what} the window does not show what it showed before")
+
+        resize_requests(first, frame)
+        check_window("the requests on the window")
+
+        # A message box (Calculate without a weight), the same requests on
+        # it, then OK: message boxes are fixed as well.
+        second.park()
+        keyboard.press("space")
+        box = wait_until("a message box on the second output",
+                         lambda: (lambda b: b if b and b[0] > 100 else None)(
+                             pictures.bounds(second.grab())))
+        box = pictures.bounds(second.settled())
+        resize_requests(second, box)
+        now = pictures.bounds(second.settled())
+        if now != box:
+            fail(f"after the requests the message box is {now}, not {box}")
+        keyboard.press("Return")
+        wait_until("the message box to close", lambda: pictures.bounds(second.grab()) is None)
+        first.park()
+        check_window("the requests on a message box")
+    print(f"the window stayed {FRAME[0]}x{FRAME[1]} with its text through maximise and "
+          f"full-screen requests")
+
