@@ -35,6 +35,11 @@ def same(a, b):
     return a.size == b.size and ImageChops.difference(a, b).getbbox() is None
 
 
+def difference(a, b):
+    """A picture black where two pictures of one size agree."""
+    return ImageChops.difference(a, b)
+
+
 def differing(a, b):
     """How many pixels differ between two pictures of one size."""
     difference = ImageChops.difference(a, b).convert("L").point(lambda v: 255 if v else 0)
@@ -55,17 +60,32 @@ def crop(picture, x, y, width, height):
     return picture.crop((x, y, x + width, y + height))
 
 
-def settled(take, interval=0.3, within=30.0):
+def settled(take, quiet=0.6, within=30.0):
     """The picture `take()` gives once it has stopped changing: the same,
-    pixel for pixel, `interval` seconds apart. None when it is still
-    changing after `within` seconds."""
+    pixel for pixel, in every picture taken for `quiet` seconds (by
+    default longer than Qt's text cursor stays on or off, so that a
+    blinking one is never still). None when it is still changing after
+    `within` seconds."""
     import time
     deadline = time.monotonic() + within
-    last = take()
+    last, since = take(), time.monotonic()
     while time.monotonic() < deadline:
-        time.sleep(interval)
+        time.sleep(0.05)
         now = take()
-        if same(last, now):
+        if not same(last, now):
+            last, since = now, time.monotonic()
+        elif time.monotonic() - since >= quiet:
             return now
-        last = now
     return None
+
+
+def keep(name, *named_pictures):
+    """Saves pictures in the session's folder, which a failed test leaves
+    behind, as NAME-1.png, NAME-2.png...: what a failure message speaks of."""
+    import os
+    folder = os.environ.get("BMI_SESSION_DIR", ".")
+    paths = []
+    for n, picture in enumerate(named_pictures, 1):
+        paths.append(os.path.join(folder, f"{name}-{n}.png"))
+        picture.save(paths[-1])
+    return " ".join(paths)

@@ -217,6 +217,11 @@ class Windows:
         """Asks the window manager to activate `window`, as a pager does."""
         self._request(window, "_NET_ACTIVE_WINDOW", [2, X.CurrentTime])
 
+    def active(self):
+        """The id of the window the window manager calls active, or None."""
+        values = self.property(self._root, "_NET_ACTIVE_WINDOW")
+        return values[0] if values else None
+
     def focus(self, window):
         self._window(window).set_input_focus(X.RevertToParent, X.CurrentTime)
         self._display.sync()
@@ -230,3 +235,8 @@ class Windows:
         """Moves a window no window manager manages."""
         self._window(window).configure(x=x, y=y)
         self._display.sync()
+
+    def pointer(self):
+        """(x, y) of the pointer on the screen."""
+        where = self._root.query_pointer()
+        return where.root_x, where.root_y

@@ -33,9 +33,10 @@ class Output:
     """One output of the compositor: a part of an X window (x, y, width,
     height), its keyboard and pointer those of the X server."""
 
-    def __init__(self, screen, windows, keyboard, window, box):
+    def __init__(self, screen, windows, keyboard, window, box, draws_pointer=True):
         self._screen, self._windows, self._keyboard = screen, windows, keyboard
         self.window, self.box = window, box
+        self._draws_pointer = draws_pointer
         self._spot = 0
 
     def grab(self):
@@ -61,8 +62,12 @@ class Output:
         self._spot = 1 - self._spot
         width, height = self.box[2:]
         self.point(width - 60 + 30 * self._spot, height - POINTER_ROWS + 4)
-        wait_until("the compositor to draw its pointer where it was moved",
-                   lambda: not pictures.same(before, self._pointer_rows()))
+        if self._draws_pointer:
+            wait_until("the compositor to draw its pointer where it was moved",
+                       lambda: not pictures.same(before, self._pointer_rows()))
+        # A compositor that leaves its pointer to the X server shows no sign
+        # of having handled it: what was sent before shows, or not, in
+        # the settled pictures compared after.
 
     def settled(self):
         """The output once it has stopped changing."""

@@ -38,8 +38,12 @@ def main():
 
         window = wait_until("the program's window", shown, within=20)[0]
         wait_until(f"{wm} to frame the window", lambda: windows.frame_extents(window))
+        # Active, as the window manager says, and given the keyboard by it:
+        # a focus set past the window manager may be taken back later,
+        # which changes the window's look. Only an active window blinks
+        # its text cursor, which tells below whether the keys have arrived.
         windows.activate(window)
-        windows.focus(window)
+        wait_until(f"{wm} to activate the window", lambda: windows.active() == window)
         wait_until("the keyboard focus on the window", lambda: windows.focused() == window,
                    explain=lambda: f"the focus is on {windows.focused():#x}")
 
@@ -61,12 +65,14 @@ def main():
                            lambda: (MARK in windows.states(window)) == present)
 
         # Type a height, and leave the keyboard on the Calculate button,
-        # where no cursor blinks.
-        empty = picture()
-        keyboard.type("175")
-        keyboard.press("Tab", "Tab", "Tab")
-        wait_until("the typed height on the screen", lambda: not pictures.same(
-            empty, screen.grab(box=place)))
+        # where no cursor blinks: the window is still only once it is
+        # there. Each key shows, as a digit or a focus moved: mutter may
+        # hold keys back for a while, with the window still meanwhile.
+        for key in ("1", "7", "5", "Tab", "Tab", "Tab"):
+            shown = screen.grab(box=place)
+            keyboard.press(key)
+            wait_until(f"the key {key} to arrive in the window",
+                       lambda: not pictures.same(shown, screen.grab(box=place)))
         before = picture()
         if place[2:] != SIZE:
             failing(f"the window starts at {place[2]}x{place[3]}")
@@ -89,7 +95,9 @@ def main():
                         f"states {sorted(windows.states(window))}")
             if not pictures.same(before, after):
                 failing(f"after {what} the window does not show what it showed before: "
-                        f"{pictures.differing(before, after)} pixels differ")
+                        f"{pictures.differing(before, after)} pixels differ, within "
+                        f"{pictures.bounds(pictures.difference(before, after))} "
+                        f"({pictures.keep('window', before, after)})")
 
         windows.add_states(window, "_NET_WM_STATE_FULLSCREEN")
         check("a full-screen request")
