@@ -152,10 +152,10 @@ def start(name, work, env, outputs, output_size):
         with socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM) as notify:
             notify.bind(notify_path)
             compositor_env["NOTIFY_SOCKET"] = notify_path
-            part = Part(name, command(work, env, outputs, width, height), work, compositor_env)
+            part = Part(name, command(work, compositor_env, outputs, width, height), work, compositor_env)
             _wait_notify(part, notify)
     else:
-        part = Part(name, command(work, env, outputs, width, height), work, compositor_env)
+        part = Part(name, command(work, compositor_env, outputs, width, height), work, compositor_env)
         _wait_globals(part, os.path.join(env["XDG_RUNTIME_DIR"], SOCKET), outputs)
     env["WAYLAND_DISPLAY"] = SOCKET
     env["QT_QPA_PLATFORM"] = "wayland"

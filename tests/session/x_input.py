@@ -164,10 +164,13 @@ class Windows:
                 return bytes(values).decode("utf-8", "replace")
         return None
 
-    def named(self, name):
-        """The ids of the shown windows with the title `name`."""
+    def named(self, name, prefix=False):
+        """The ids of the shown windows with the title `name`, or with a
+        title that starts with it."""
+        def matches(title):
+            return title is not None and (title.startswith(name) if prefix else title == name)
         return [window.id for window in self._all()
-                if self.name(window) == name and self._viewable(window)]
+                if matches(self.name(window)) and self._viewable(window)]
 
     def property(self, window, name):
         """The values of the property `name` of `window`, or None."""

@@ -15,7 +15,9 @@ from waiting import wait_until
 from x_input import Input, Windows
 
 OUTPUT_SIZE = (800, 600)
-OUTPUT_TITLE = "KDE Wayland Compositor (wayland-bmi) - Press right control key to grab input"
+# What each output's title starts with: KWin 5 goes on with the socket's
+# name, KWin 6 without.
+OUTPUT_TITLE = "KDE Wayland Compositor"
 
 
 def main():
@@ -23,7 +25,7 @@ def main():
     # Both outputs have one title; KWin makes them in order.
     found = sorted(wait_until("KWin's two outputs",
                               lambda: (lambda f: f if len(f) == 2 else None)(
-                                  windows.named(OUTPUT_TITLE))))
+                                  windows.named(OUTPUT_TITLE, prefix=True))))
     for n, window in enumerate(found):
         place = (n * (OUTPUT_SIZE[0] + 10), 0)
         windows.move(window, *place)
