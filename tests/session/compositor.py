@@ -34,7 +34,9 @@ path=
 
 # KWin without a decoration plugin offers no server-side decorations, so
 # that Qt draws its own title bar as it does on Weston; without animations
-# a window is where it ends up at once.
+# a window is where it ends up at once. KWin 6 draws its pointer into the
+# output: not as a busy one while a program starts, nor grown when it is
+# moved to and fro ("shake cursor").
 KWINRC = """\
 [org.kde.kdecoration2]
 NoPlugin=true
@@ -42,6 +44,9 @@ NoPlugin=true
 AnimationSpeed=0
 [KDE]
 AnimationDurationFactor=0
+[Plugins]
+shakecursorEnabled=false
+startupfeedbackEnabled=false
 """
 
 

@@ -105,7 +105,8 @@ def check(program_path, outputs, keyboard, shortcuts):
             return found if found and found[:2] == FRAME else None
 
         frame = wait_until(f"a window of {FRAME[0]}x{FRAME[1]} on the first output",
-                           frame_on_first, explain=lambda: f"there is {pictures.bounds(first.grab())}")
+                           frame_on_first, explain=lambda: f"there is {pictures.bounds(first.grab())}"
+                           f" ({pictures.keep('first', first.grab())})")
 
         def window_picture():
             return pictures.crop(first.grab(), *window_area(frame))
@@ -142,9 +143,11 @@ def check(program_path, outputs, keyboard, shortcuts):
             program.check_alive(f"after {what}")
             now = pictures.bounds(after)
             if now != frame:
-                fail(f"after {what} the window is {now}, not {frame} (width, height, x, y)")
+                fail(f"after {what} the window is {now}, not {frame} (width, height, x, y): "
+                     f"{pictures.keep('window', typed, after)}")
             if not same_window(typed, after, frame):
-                fail(f"after {what} the window does not show what it showed before")
+                fail(f"after {what} the window does not show what it showed before: "
+                     f"{pictures.keep('window', typed, after)}")
 
         resize_requests(first, frame)
         check_window("the requests on the window")
@@ -162,7 +165,8 @@ def check(program_path, outputs, keyboard, shortcuts):
         if now != box:
             fail(f"after the requests the message box is {now}, not {box}")
         keyboard.press("Return")
-        wait_until("the message box to close", lambda: pictures.bounds(second.grab()) is None)
+        wait_until("the message box to close", lambda: pictures.bounds(second.grab()) is None,
+                   explain=lambda: f"the second output shows {pictures.keep('second', second.grab())}")
         first.park()
         check_window("the requests on a message box")
     print(f"the window stayed {FRAME[0]}x{FRAME[1]} with its text through maximise and "

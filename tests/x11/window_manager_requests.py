@@ -61,8 +61,14 @@ def main():
             # and taken back the mark, it has handled what came before.
             for change, present in ((windows.add_states, True), (windows.remove_states, False)):
                 change(window, MARK)
-                wait_until(f"{wm} to handle a request",
-                           lambda: (MARK in windows.states(window)) == present)
+
+                def handled():
+                    program.check_alive()
+                    return (MARK in windows.states(window)) == present
+
+                wait_until(f"{wm} to handle a request", handled,
+                           explain=lambda: f"the window is at {windows.geometry(window)} with "
+                           f"the states {sorted(windows.states(window))}")
 
         # Type a height, and leave the keyboard on the Calculate button,
         # where no cursor blinks: the window is still only once it is
