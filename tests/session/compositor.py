@@ -76,6 +76,13 @@ def _kwin_wayland(work, env, outputs, width, height):
             f"--height={height}"]
 
 
+def _mutter(work, env, outputs, width, height):
+    # Nested: one window of the X server, its monitors side by side in it.
+    env["MUTTER_DEBUG_NUM_DUMMY_MONITORS"] = str(outputs)
+    env["MUTTER_DEBUG_DUMMY_MODE_SPECS"] = f"{width}x{height}"
+    return ["mutter", "--wayland", "--nested", "--no-x11", f"--wayland-display={SOCKET}"]
+
+
 def _wait_notify(part, notify):
     deadline = time.monotonic() + READY_WITHIN
     while True:
@@ -143,7 +150,8 @@ def _wait_globals(part, path, outputs):
 
 # Each compositor's command, and whether it says it is ready through
 # sd_notify (or is asked on its socket).
-COMMANDS = {"weston": (_weston, True), "kwin_wayland": (_kwin_wayland, False)}
+COMMANDS = {"weston": (_weston, True), "kwin_wayland": (_kwin_wayland, False),
+            "mutter": (_mutter, False)}
 
 
 def start(name, work, env, outputs, output_size):

@@ -56,6 +56,16 @@ def bounds(picture, background=(0, 0, 0)):
     return right - left, bottom - top, left, top
 
 
+def changed(a, b, tolerance=0):
+    """(width, height, x, y) of where two pictures of one size differ by
+    more than `tolerance` in a colour, or None where they do not."""
+    box = ImageChops.difference(a, b).point(lambda v: 255 if v > tolerance else 0).getbbox()
+    if box is None:
+        return None
+    left, top, right, bottom = box
+    return right - left, bottom - top, left, top
+
+
 def crop(picture, x, y, width, height):
     return picture.crop((x, y, x + width, y + height))
 

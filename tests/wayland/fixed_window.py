@@ -7,8 +7,9 @@ was typed pixel for pixel.
 
 The compositor opens a window on the output under the pointer, so the
 program opens on the first output and, with the pointer moved there, its
-message box on the second, each alone on a black output where it is easy
-to find: every pixel that is not black belongs to a client window."""
+message box on the second, each alone on an output where it is easy to
+find: every pixel that differs from the empty output belongs to a client
+window."""
 import os
 
 import pictures
@@ -38,6 +39,7 @@ class Output:
         self.window, self.box = window, box
         self._draws_pointer = draws_pointer
         self._spot = 0
+        self.empty = None
 
     def grab(self):
         """What the output shows, above the rows of the parked pointer."""
@@ -74,6 +76,11 @@ class Output:
         self.park()
         return pictures.settled(self.grab) or fail("the output kept changing")
 
+    def bounds(self, picture):
+        """(width, height, x, y) of what the output shows beside its empty
+        desktop, or None."""
+        return pictures.changed(picture, self.empty)
+
 
 def window_area(frame_bounds):
     """(x, y, width, height) of the window inside Qt's title bar and
@@ -95,17 +102,19 @@ def check(program_path, outputs, keyboard, shortcuts):
     message box on `outputs[1]`; `shortcuts` are the compositor's own key
     combinations that could resize a window."""
     first, second = outputs
+    for output in outputs:
+        output.empty = output.settled()
     first.park()
     env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
     with Program([program_path], env=env) as program:
 
         def frame_on_first():
             program.check_alive()
-            found = pictures.bounds(first.grab())
+            found = first.bounds(first.grab())
             return found if found and found[:2] == FRAME else None
 
         frame = wait_until(f"a window of {FRAME[0]}x{FRAME[1]} on the first output",
-                           frame_on_first, explain=lambda: f"there is {pictures.bounds(first.grab())}"
+                           frame_on_first, explain=lambda: f"there is {first.bounds(first.grab())}"
                            f" ({pictures.keep('first', first.grab())})")
 
         def window_picture():
@@ -141,7 +150,7 @@ def check(program_path, outputs, keyboard, shortcuts):
         def check_window(what):
             after = first.settled()
             program.check_alive(f"after {what}")
-            now = pictures.bounds(after)
+            now = first.bounds(after)
             if now != frame:
                 fail(f"after {what} the window is {now}, not {frame} (width, height, x, y): "
                      f"{pictures.keep('window', typed, after)}")
@@ -154,19 +163,25 @@ def check(program_path, outputs, keyboard, shortcuts):
 
         # A message box (Calculate without a weight), the same requests on
         # it, then OK: message boxes are fixed as well.
-        second.park()
+        without_box = second.settled()
+
+        def box_bounds(picture):
+            found = second.bounds(picture)
+            return found if found and found[0] > 100 else None
+
         keyboard.press("space")
-        box = wait_until("a message box on the second output",
-                         lambda: (lambda b: b if b and b[0] > 100 else None)(
-                             pictures.bounds(second.grab())))
-        box = pictures.bounds(second.settled())
+        wait_until("a message box", lambda: box_bounds(second.grab()))
+        with_box = second.settled()
+        box = box_bounds(with_box)
         resize_requests(second, box)
-        now = pictures.bounds(second.settled())
+        after = second.settled()
+        now = box_bounds(after)
         if now != box:
-            fail(f"after the requests the message box is {now}, not {box}")
+            fail(f"after the requests the message box is {now}, not {box}: "
+                 f"{pictures.keep('box', without_box, with_box, after)}")
         keyboard.press("Return")
-        wait_until("the message box to close", lambda: pictures.bounds(second.grab()) is None,
-                   explain=lambda: f"the second output shows {pictures.keep('second', second.grab())}")
+        wait_until("the message box to close", lambda: second.bounds(second.grab()) is None,
+                   explain=lambda: f"the output shows {pictures.keep('box', second.grab())}")
         first.park()
         check_window("the requests on a message box")
     print(f"the window stayed {FRAME[0]}x{FRAME[1]} with its text through maximise and "
