@@ -102,9 +102,11 @@ def check(program_path, outputs, keyboard, shortcuts):
     message box on `outputs[1]`; `shortcuts` are the compositor's own key
     combinations that could resize a window."""
     first, second = outputs
-    for output in outputs:
-        output.empty = output.settled()
+    # The pointer stays on the first output, where the program then opens,
+    # parked below what is looked at.
     first.park()
+    for output in outputs:
+        output.empty = pictures.settled(output.grab) or fail("the empty output kept changing")
     env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
     with Program([program_path], env=env) as program:
 
