@@ -24,6 +24,8 @@ WINDOW = (429, 355)
 BORDER, TITLE_HEIGHT = 3, 30
 FRAME = (WINDOW[0] + 2 * BORDER, WINDOW[1] + TITLE_HEIGHT + BORDER)
 MAXIMISE_FROM_RIGHT, TITLE_Y = 40, 15
+# The size of the window's entries, into which the test types.
+ENTRY = (49, 21)
 # The compositor draws its own pointer into the output. The bottom rows
 # are where it is parked and never looked at, but to see that the
 # compositor has handled everything sent before it moved.
@@ -133,6 +135,11 @@ def check(program_path, outputs, keyboard, shortcuts):
         wait_until("the typed text to arrive in the window",
                    lambda: not pictures.same(empty_window, window_picture()))
         typed = first.settled()
+        # The digits alone changed, inside one entry: not a focus moved.
+        typing = pictures.changed(empty_window, pictures.crop(typed, *window_area(frame)))
+        if typing is None or typing[0] > ENTRY[0] or typing[1] > ENTRY[1]:
+            fail(f"the typed text did not arrive in an entry: the window changed in {typing} "
+                 f"(width, height, x, y): {pictures.keep('typed', empty, typed)}")
 
         def resize_requests(output, bounds):
             width, _, left, top = bounds
