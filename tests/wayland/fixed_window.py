@@ -156,19 +156,21 @@ def check(program_path, outputs, keyboard, shortcuts):
                 output.park()
                 program.check_alive(f"after {shortcut}")
 
-        def check_window(what):
+        def check_window(what, looks):
+            # `looks`: the pictures of the window as it was, any of which
+            # it must show again.
             after = first.settled()
             program.check_alive(f"after {what}")
             now = first.bounds(after)
             if now != frame:
                 fail(f"after {what} the window is {now}, not {frame} (width, height, x, y): "
-                     f"{pictures.keep('window', typed, after)}")
-            if not same_window(typed, after, frame):
+                     f"{pictures.keep('window', *looks, after)}")
+            if not any(same_window(look, after, frame) for look in looks):
                 fail(f"after {what} the window does not show what it showed before: "
-                     f"{pictures.keep('window', typed, after)}")
+                     f"{pictures.keep('window', *looks, after)}")
 
         resize_requests(first, frame)
-        check_window("the requests on the window")
+        check_window("the requests on the window", [typed])
 
         # A message box (Calculate without a weight), the same requests on
         # it, then OK: message boxes are fixed as well.
@@ -182,6 +184,10 @@ def check(program_path, outputs, keyboard, shortcuts):
         wait_until("a message box", lambda: box_bounds(second.grab()))
         with_box = second.settled()
         box = box_bounds(with_box)
+        # The window as it looks while the box has the focus: Weston 16
+        # gives the focus back to no window when the box closes, and an
+        # inactive window draws no focus frame on its button.
+        typed_inactive = first.settled()
         resize_requests(second, box)
         after = second.settled()
         now = box_bounds(after)
@@ -192,7 +198,7 @@ def check(program_path, outputs, keyboard, shortcuts):
         wait_until("the message box to close", lambda: second.bounds(second.grab()) is None,
                    explain=lambda: f"the output shows {pictures.keep('box', second.grab())}")
         first.park()
-        check_window("the requests on a message box")
+        check_window("the requests on a message box", [typed, typed_inactive])
     print(f"the window stayed {FRAME[0]}x{FRAME[1]} with its text through maximise and "
           f"full-screen requests")
 
