@@ -7,6 +7,7 @@ global ones, which need a Plasma session.
 Usage: window_on_kwin.py BMICALC, in a desktop session with KWin on two
 outputs of 800 x 600, each shown as a window of the X server.
 """
+import os
 import sys
 
 import pictures
@@ -21,6 +22,11 @@ OUTPUT_TITLE = "KDE Wayland Compositor"
 
 
 def main():
+    # KWin 6 offers server-side decorations even without a plugin to draw
+    # them; told not to use them, Qt 6.8 and later draws its own title bar.
+    # (KWin 5 offers none without a plugin, and Qt 6.4 has no such option.)
+    os.environ["QT_WAYLAND_DISABLED_INTERFACES"] = \
+        "zxdg_decoration_manager_v1,org_kde_kwin_server_decoration_manager"
     screen, windows, keyboard = pictures.Screen(), Windows(), Input()
     # Both outputs have one title; KWin makes them in order.
     found = sorted(wait_until("KWin's two outputs",
