@@ -42,7 +42,7 @@ esac
 
 trap 'rm -rf "$config"' EXIT
 # Each step waits for what shows it done: the window shown, the focus in
-# it, the typed text and the result on the screen, the picture still.
+# it, and the window still after the click, with the result on it.
 QT_SCALE_FACTOR="$scale" PYTHONPATH=tests/session /usr/bin/python3 - build/release/app/bmicalc \
   "$scale" "$output" <<'EOF'
 import sys
@@ -59,12 +59,11 @@ with Program([program_path]) as program:
     windows.focus(window)
     wait_until("the focus in the window", lambda: windows.focused() == window)
 
-    # Height has the focus at start; Tab moves on to Weight.
-    before = screen.grab(window)
+    # Height has the focus at start; Tab moves on to Weight. The program
+    # takes the keys and the click below in the order they are sent.
     keyboard.type("175", delay=0.03)
     keyboard.press("Tab")
     keyboard.type("70", delay=0.03)
-    wait_until("the typed text in the window", lambda: not pictures.same(before, screen.grab(window)))
     # The middle of the Calculate button, in window pixels. Once it has
     # the focus no text cursor blinks: the window still for longer than a
     # blink has taken the click and shows the result.
