@@ -25,6 +25,7 @@ if [ -z "${BMI_SCREENSHOT_DISPLAY_READY:-}" ]; then
   export BMI_SCREENSHOT_DISPLAY_READY=1
   # Room for the window at its designed place, whatever the scale.
   exec /usr/bin/python3 tests/session/desktop_session.py --screen $((1280 * scale))x$((1024 * scale)) \
+    --needs python3:PIL \
     -- "$0" "$scale" "$output" "$theme"
 fi
 
@@ -39,19 +40,40 @@ case "$theme" in
     unset QT_QPA_PLATFORMTHEME ;;
 esac
 
-QT_SCALE_FACTOR="$scale" build/release/app/bmicalc 2>/dev/null &
-app=$!
-trap 'kill $app 2>/dev/null || true; rm -rf "$config"' EXIT
-window=$(xdotool search --sync --onlyvisible --pid "$app" | head -n 1)
-sleep 0.5
-xdotool windowfocus --sync "$window"
-# Height has the focus at start; Tab moves on to Weight.
-xdotool type --delay 30 '175'
-xdotool key Tab
-xdotool type --delay 30 '70'
-# The middle of the Calculate button, in window pixels.
-xdotool mousemove --window "$window" $((130 * scale)) $((140 * scale)) click 1
-xdotool mousemove 0 0
-sleep 0.5
-import -window "$window" "$output"
+trap 'rm -rf "$config"' EXIT
+# Each step waits for what shows it done: the window shown, the focus in
+# it, and the window still after the click, with the result on it.
+QT_SCALE_FACTOR="$scale" PYTHONPATH=tests/session /usr/bin/python3 - build/release/app/bmicalc \
+  "$scale" "$output" <<'EOF'
+import sys
+
+import pictures
+from program_run import Program
+from waiting import wait_until
+from x_input import Input, Windows
+
+program_path, scale, output = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+windows, keyboard, screen = Windows(), Input(), pictures.Screen()
+with Program([program_path]) as program:
+    window = wait_until("the program's window", lambda: windows.of_process(program.pid))[0]
+    windows.focus(window)
+    wait_until("the focus in the window", lambda: windows.focused() == window)
+
+    # Height has the focus at start; Tab moves on to Weight. The program
+    # takes the keys and the click below in the order they are sent.
+    keyboard.type("175", delay=0.03)
+    keyboard.press("Tab")
+    keyboard.type("70", delay=0.03)
+    # The middle of the Calculate button, in window pixels. Once it has
+    # the focus no text cursor blinks: the window still for longer than a
+    # blink has taken the click and shows the result.
+    x, y, _, _ = windows.geometry(window)
+    keyboard.move(x + 130 * scale, y + 140 * scale)
+    keyboard.click()
+    keyboard.move(0, 0)
+    picture = pictures.settled(lambda: screen.grab(window))
+    if picture is None:
+        sys.exit("the window kept changing")
+    picture.save(output)
+EOF
 echo "Saved $output"

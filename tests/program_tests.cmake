@@ -17,18 +17,21 @@ bmi_add_system_test(NAME x11_window_properties
   NEEDS xdotool xprop PACKAGE_TEST window)
 
 # Window managers asked to make the fixed window full screen or maximised.
-foreach(wm openbox xfwm4 kwin_x11)
+foreach(wm openbox xfwm4 kwin_x11 mutter)
   bmi_add_system_test(NAME x11_fixed_under_${wm}
-    COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/x11/window_manager_requests.sh ${wm} ${BMI_PROGRAM}
-    WM ${wm} NEEDS wmctrl xdotool xprop xwininfo import compare
-    PACKAGE_TEST window-managers TIMEOUT 120)
+    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/x11/window_manager_requests.py
+            ${wm} ${BMI_PROGRAM}
+    WM ${wm} NEEDS python3:PIL PACKAGE_TEST window-managers TIMEOUT 120)
 endforeach()
-# The same as a native Wayland client of Weston, with Qt's own title bar:
-# two outputs side by side on the X screen.
+# The same as a native Wayland client of Weston and of KWin, with Qt's own
+# title bar: two outputs side by side on the X screen.
 bmi_add_system_test(NAME wayland_fixed_under_weston
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wayland/window_on_weston.sh ${BMI_PROGRAM}
-  SCREEN 1700x700 COMPOSITOR weston OUTPUTS 2 OUTPUT_SIZE 800x600
-  NEEDS xdotool xwininfo import convert compare
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/wayland/window_on_weston.py ${BMI_PROGRAM}
+  SCREEN 1700x700 COMPOSITOR weston OUTPUTS 2 OUTPUT_SIZE 800x600 NEEDS python3:PIL
+  PACKAGE_TEST window-managers TIMEOUT 120)
+bmi_add_system_test(NAME wayland_fixed_under_kwin
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/wayland/window_on_kwin.py ${BMI_PROGRAM}
+  SCREEN 1700x700 COMPOSITOR kwin_wayland OUTPUTS 2 OUTPUT_SIZE 800x600 NEEDS python3:PIL
   PACKAGE_TEST window-managers TIMEOUT 120)
 
 # A display that is named but cannot be opened (no compositor at that

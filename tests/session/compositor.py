@@ -1,10 +1,14 @@
 """A Wayland compositor by name, shown as windows of the session's X
 server, where its outputs can be looked at and its keyboard and mouse
-driven; waited for by its own word that it is ready (sd_notify's READY=1).
-Its socket is in the session's runtime folder."""
+driven; each waited for by its own sign of being ready: Weston by
+sd_notify's READY=1, the others, which send no such word, by answering on
+their socket with the globals a window needs. Its socket is in the
+session's runtime folder."""
 import os
 import select
+import shutil
 import socket
+import struct
 import time
 
 from processes import READY_WITHIN, Part
@@ -28,8 +32,25 @@ startup-animation=none
 path=
 """
 
+# KWin without a decoration plugin offers no server-side decorations, so
+# that Qt draws its own title bar as it does on Weston; without animations
+# a window is where it ends up at once. KWin 6 draws its pointer into the
+# output: not as a busy one while a program starts, nor grown when it is
+# moved to and fro ("shake cursor").
+KWINRC = """\
+[org.kde.kdecoration2]
+NoPlugin=true
+[Compositing]
+AnimationSpeed=0
+[KDE]
+AnimationDurationFactor=0
+[Plugins]
+shakecursorEnabled=false
+startupfeedbackEnabled=false
+"""
 
-def _weston(work, outputs, width, height):
+
+def _weston(work, env, outputs, width, height):
     ini = os.path.join(work, "weston.ini")
     with open(ini, "w") as f:
         f.write(WESTON_INI)
@@ -40,28 +61,115 @@ def _weston(work, outputs, width, height):
             "--modules=systemd-notify.so"]
 
 
-COMMANDS = {"weston": _weston}
+def _kwin_wayland(work, env, outputs, width, height):
+    with open(os.path.join(env["XDG_CONFIG_HOME"], "kwinrc"), "w") as f:
+        f.write(KWINRC)
+    # The installed binary has a file capability (CAP_SYS_RESOURCE), which
+    # a process without it may not execute; a copy has none. KWin takes its
+    # own Qt platform only when its file is called kwin_wayland.
+    folder = os.path.join(work, "kwin")
+    os.makedirs(folder, exist_ok=True)
+    binary = os.path.join(folder, "kwin_wayland")
+    shutil.copy(shutil.which("kwin_wayland"), binary)
+    return [binary, "--x11-display", env["DISPLAY"], f"--socket={SOCKET}", "--no-lockscreen",
+            "--no-global-shortcuts", f"--output-count={outputs}", f"--width={width}",
+            f"--height={height}"]
+
+
+def _mutter(work, env, outputs, width, height):
+    # Nested: one window of the X server, its monitors side by side in it.
+    env["MUTTER_DEBUG_NUM_DUMMY_MONITORS"] = str(outputs)
+    env["MUTTER_DEBUG_DUMMY_MODE_SPECS"] = f"{width}x{height}"
+    return ["mutter", "--wayland", "--nested", "--no-x11", f"--wayland-display={SOCKET}"]
+
+
+def _wait_notify(part, notify):
+    deadline = time.monotonic() + READY_WITHIN
+    while True:
+        left = deadline - time.monotonic()
+        if left <= 0:
+            fail(f"{part.name} did not say it was ready within {READY_WITHIN:.0f} s:\n"
+                 f"{part.output()}")
+        ready, _, _ = select.select([notify], [], [], min(left, 1.0))
+        if ready and b"READY=1" in notify.recv(4096).split(b"\n"):
+            return
+        part.check_alive()
+
+
+def _interfaces(path):
+    """The interfaces of the globals the Wayland display at `path` offers,
+    one for each (wl_output once an output), read in one round trip: the
+    registry's announcements, then the answer to a sync. None while no one
+    answers there."""
+    try:
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as connection:
+            connection.settimeout(5.0)
+            connection.connect(path)
+            # wl_display (object 1): get_registry (opcode 1) as object 2,
+            # then sync (opcode 0) as object 3.
+            connection.sendall(struct.pack("<III", 1, 12 << 16 | 1, 2)
+                               + struct.pack("<III", 1, 12 << 16 | 0, 3))
+            data, found = b"", []
+            while True:
+                while len(data) < 8 or len(data) < struct.unpack_from("<I", data, 4)[0] >> 16:
+                    chunk = connection.recv(65536)
+                    if not chunk:
+                        return None
+                    data += chunk
+                sender, size_opcode = struct.unpack_from("<II", data)
+                size, opcode = size_opcode >> 16, size_opcode & 0xFFFF
+                body, data = data[8:size], data[size:]
+                if sender == 2 and opcode == 0:  # wl_registry.global(name, interface, version)
+                    length = struct.unpack_from("<I", body, 4)[0]
+                    found.append(body[8:8 + length - 1].decode())
+                elif sender == 3 and opcode == 0:  # wl_callback.done
+                    return found
+                elif sender == 1 and opcode == 0:  # wl_display.error
+                    return None
+    except OSError:
+        return None
+
+
+# What a client needs of the compositor before it can show a window.
+NEEDED_GLOBALS = ("wl_compositor", "wl_shm", "wl_seat", "xdg_wm_base")
+
+
+def _wait_globals(part, path, outputs):
+    deadline = time.monotonic() + READY_WITHIN
+    while True:
+        found = _interfaces(path)
+        if found is not None and all(name in found for name in NEEDED_GLOBALS) \
+                and found.count("wl_output") == outputs:
+            return
+        part.check_alive()
+        if time.monotonic() >= deadline:
+            fail(f"{part.name} did not offer {', '.join(NEEDED_GLOBALS)} and {outputs} outputs "
+                 f"at {path} within {READY_WITHIN:.0f} s (it offers {found}):\n{part.output()}")
+        time.sleep(0.1)
+
+
+# Each compositor's command, and whether it says it is ready through
+# sd_notify (or is asked on its socket).
+COMMANDS = {"weston": (_weston, True), "kwin_wayland": (_kwin_wayland, False),
+            "mutter": (_mutter, False)}
 
 
 def start(name, work, env, outputs, output_size):
     if name not in COMMANDS:
         fail(f"no compositor called {name!r}: one of {', '.join(COMMANDS)}")
+    command, notifies = COMMANDS[name]
     width, height = output_size.split("x")
     compositor_env = {k: v for k, v in env.items() if k not in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY")}
-    notify_path = os.path.join(work, "notify")
-    with socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM) as notify:
-        notify.bind(notify_path)
-        compositor_env["NOTIFY_SOCKET"] = notify_path
-        part = Part(name, COMMANDS[name](work, outputs, width, height), work, compositor_env)
-        deadline = time.monotonic() + READY_WITHIN
-        while True:
-            left = deadline - time.monotonic()
-            if left <= 0:
-                fail(f"{name} did not say it was ready within {READY_WITHIN:.0f} s:\n{part.output()}")
-            ready, _, _ = select.select([notify], [], [], min(left, 1.0))
-            if ready and b"READY=1" in notify.recv(4096).split(b"\n"):
-                break
-            part.check_alive()
+    if notifies:
+        notify_path = os.path.join(work, "notify")
+        with socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM) as notify:
+            notify.bind(notify_path)
+            compositor_env["NOTIFY_SOCKET"] = notify_path
+            part = Part(name, command(work, compositor_env, outputs, width, height), work, compositor_env)
+            _wait_notify(part, notify)
+    else:
+        part = Part(name, command(work, compositor_env, outputs, width, height), work, compositor_env)
+        _wait_globals(part, os.path.join(env["XDG_RUNTIME_DIR"], SOCKET), outputs)
     env["WAYLAND_DISPLAY"] = SOCKET
     env["QT_QPA_PLATFORM"] = "wayland"
     return part

@@ -5,7 +5,8 @@ for, each started in order and waited for by its own sign of being ready:
   an X server, always (Xvfb, on a display it picks itself);
   a D-Bus session bus, always, so that no test meets the developer's;
   --wm NAME        an X11 window manager (openbox, xfwm4, kwin_x11, mutter);
-  --compositor NAME a Wayland compositor on the X server (weston), with
+  --compositor NAME a Wayland compositor on the X server (weston,
+                   kwin_wayland, or mutter nested), with
                    --outputs N of --output-size WIDTHxHEIGHT;
   --a11y           the accessibility bus and its registry;
   --orca           Orca, the screen reader (with --a11y), its log in

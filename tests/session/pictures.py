@@ -35,6 +35,11 @@ def same(a, b):
     return a.size == b.size and ImageChops.difference(a, b).getbbox() is None
 
 
+def difference(a, b):
+    """A picture black where two pictures of one size agree."""
+    return ImageChops.difference(a, b)
+
+
 def differing(a, b):
     """How many pixels differ between two pictures of one size."""
     difference = ImageChops.difference(a, b).convert("L").point(lambda v: 255 if v else 0)
@@ -51,5 +56,46 @@ def bounds(picture, background=(0, 0, 0)):
     return right - left, bottom - top, left, top
 
 
+def changed(a, b, tolerance=0):
+    """(width, height, x, y) of where two pictures of one size differ by
+    more than `tolerance` in a colour, or None where they do not."""
+    box = ImageChops.difference(a, b).point(lambda v: 255 if v > tolerance else 0).getbbox()
+    if box is None:
+        return None
+    left, top, right, bottom = box
+    return right - left, bottom - top, left, top
+
+
 def crop(picture, x, y, width, height):
     return picture.crop((x, y, x + width, y + height))
+
+
+def settled(take, quiet=0.6, within=30.0):
+    """The picture `take()` gives once it has stopped changing: the same,
+    pixel for pixel, in every picture taken for `quiet` seconds (by
+    default longer than Qt's text cursor stays on or off, so that a
+    blinking one is never still). None when it is still changing after
+    `within` seconds."""
+    import time
+    deadline = time.monotonic() + within
+    last, since = take(), time.monotonic()
+    while time.monotonic() < deadline:
+        time.sleep(0.05)
+        now = take()
+        if not same(last, now):
+            last, since = now, time.monotonic()
+        elif time.monotonic() - since >= quiet:
+            return now
+    return None
+
+
+def keep(name, *named_pictures):
+    """Saves pictures in the session's folder, which a failed test leaves
+    behind, as NAME-1.png, NAME-2.png...: what a failure message speaks of."""
+    import os
+    folder = os.environ.get("BMI_SESSION_DIR", ".")
+    paths = []
+    for n, picture in enumerate(named_pictures, 1):
+        paths.append(os.path.join(folder, f"{name}-{n}.png"))
+        picture.save(paths[-1])
+    return " ".join(paths)

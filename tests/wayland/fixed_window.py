@@ -1,0 +1,204 @@
+"""What the Wayland tests check, on any compositor that shows its outputs as
+windows of the session's X server: the real program as a native Wayland
+client with Qt's own title bar, through every title-bar and compositor
+request that could resize the fixed window, on the window and on a message
+box. The program must keep running, keep its size and place, and show what
+was typed pixel for pixel.
+
+The compositor opens a window on the output under the pointer, so the
+program opens on the first output and, with the pointer moved there, its
+message box on the second, each alone on an output where it is easy to
+find: every pixel that differs from the empty output belongs to a client
+window."""
+import os
+
+import pictures
+from program_run import Program
+from tools import fail
+from waiting import wait_until
+
+# Qt's title bar adds 3 pixels left, right and below and 30 above the
+# 429 x 355 window; its buttons are 18 pixels wide, 5 apart, 8 from the
+# right edge, centred in the title bar.
+WINDOW = (429, 355)
+BORDER, TITLE_HEIGHT = 3, 30
+FRAME = (WINDOW[0] + 2 * BORDER, WINDOW[1] + TITLE_HEIGHT + BORDER)
+MAXIMISE_FROM_RIGHT, TITLE_Y = 40, 15
+# The size of the window's entries, into which the test types.
+ENTRY = (49, 21)
+# The compositor draws its own pointer into the output. The bottom rows
+# are where it is parked and never looked at, but to see that the
+# compositor has handled everything sent before it moved.
+POINTER_ROWS = 24
+
+
+class Output:
+    """One output of the compositor: a part of an X window (x, y, width,
+    height), its keyboard and pointer those of the X server."""
+
+    def __init__(self, screen, windows, keyboard, window, box, draws_pointer=True):
+        self._screen, self._windows, self._keyboard = screen, windows, keyboard
+        self.window, self.box = window, box
+        self._draws_pointer = draws_pointer
+        self._spot = 0
+        self.empty = None
+
+    def grab(self):
+        """What the output shows, above the rows of the parked pointer."""
+        x, y, width, height = self.box
+        return self._screen.grab(self.window, (x, y, width, height - POINTER_ROWS))
+
+    def _pointer_rows(self):
+        x, y, width, height = self.box
+        return self._screen.grab(self.window, (x, y + height - POINTER_ROWS, width, POINTER_ROWS))
+
+    def point(self, x, y):
+        """Moves the pointer to (x, y) of the output."""
+        left, top, _, _ = self._windows.geometry(self.window)
+        self._keyboard.move(left + self.box[0] + x, top + self.box[1] + y)
+
+    def park(self):
+        """Parks the pointer low on the output, at the one of two spots it
+        is not at, and waits until the output shows it there: the
+        compositor handles its input in order, so by then it has handled
+        every key and click sent before."""
+        before = self._pointer_rows()
+        self._spot = 1 - self._spot
+        width, height = self.box[2:]
+        self.point(width - 60 + 30 * self._spot, height - POINTER_ROWS + 4)
+        if self._draws_pointer:
+            wait_until("the compositor to draw its pointer where it was moved",
+                       lambda: not pictures.same(before, self._pointer_rows()))
+        # A compositor that leaves its pointer to the X server shows no sign
+        # of having handled it: what was sent before shows, or not, in
+        # the settled pictures compared after.
+
+    def settled(self):
+        """The output once it has stopped changing."""
+        self.park()
+        return pictures.settled(self.grab) or fail("the output kept changing")
+
+    def bounds(self, picture):
+        """(width, height, x, y) of what the output shows beside its empty
+        desktop, or None."""
+        return pictures.changed(picture, self.empty)
+
+
+def window_area(frame_bounds):
+    """(x, y, width, height) of the window inside Qt's title bar and
+    borders, given the frame's (width, height, x, y)."""
+    _, _, x, y = frame_bounds
+    return x + BORDER, y + TITLE_HEIGHT, WINDOW[0], WINDOW[1]
+
+
+def same_window(a, b, frame_bounds):
+    """Whether the window shows the same in two pictures, inside Qt's title
+    bar and borders: the title bar follows the window's activation, which a
+    busy compositor may hand over seconds late."""
+    area = window_area(frame_bounds)
+    return pictures.same(pictures.crop(a, *area), pictures.crop(b, *area))
+
+
+def check(program_path, outputs, keyboard, shortcuts):
+    """Runs the checks with the program started on `outputs[0]` and its
+    message box on `outputs[1]`; `shortcuts` are the compositor's own key
+    combinations that could resize a window."""
+    first, second = outputs
+    # The pointer stays on the first output, where the program then opens,
+    # parked below what is looked at.
+    first.park()
+    for output in outputs:
+        output.empty = pictures.settled(output.grab) or fail("the empty output kept changing")
+    env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+    with Program([program_path], env=env) as program:
+
+        def frame_on_first():
+            program.check_alive()
+            found = first.bounds(first.grab())
+            return found if found and found[:2] == FRAME else None
+
+        frame = wait_until(f"a window of {FRAME[0]}x{FRAME[1]} on the first output",
+                           frame_on_first, explain=lambda: f"there is {first.bounds(first.grab())}"
+                           f" ({pictures.keep('first', first.grab())})")
+
+        def window_picture():
+            return pictures.crop(first.grab(), *window_area(frame))
+
+        # Focus starts in Height. Type there, then Tab to the Calculate
+        # button so that no text cursor blinks in the pictures compared.
+        keyboard.press("Tab", "Tab", "Tab")
+        empty = first.settled()
+        keyboard.press("shift+Tab", "shift+Tab", "shift+Tab")
+        keyboard.type("175")
+        keyboard.press("Tab", "Tab", "Tab")
+        empty_window = pictures.crop(empty, *window_area(frame))
+        wait_until("the typed text to arrive in the window",
+                   lambda: not pictures.same(empty_window, window_picture()))
+        typed = first.settled()
+        # The digits alone changed, inside one entry: not a focus moved.
+        typing = pictures.changed(empty_window, pictures.crop(typed, *window_area(frame)))
+        if typing is None or typing[0] > ENTRY[0] or typing[1] > ENTRY[1]:
+            fail(f"the typed text did not arrive in an entry: the window changed in {typing} "
+                 f"(width, height, x, y): {pictures.keep('typed', empty, typed)}")
+
+        def resize_requests(output, bounds):
+            width, _, left, top = bounds
+            output.point(left + width - MAXIMISE_FROM_RIGHT, top + TITLE_Y)
+            keyboard.click()
+            output.park()
+            program.check_alive("after a click on the maximise button")
+            output.point(left + width // 3, top + TITLE_Y)
+            keyboard.click(repeat=2)
+            output.park()
+            program.check_alive("after a double click on the title")
+            for shortcut in shortcuts:
+                keyboard.press(shortcut)
+                output.park()
+                program.check_alive(f"after {shortcut}")
+
+        def check_window(what, looks):
+            # `looks`: the pictures of the window as it was, any of which
+            # it must show again.
+            after = first.settled()
+            program.check_alive(f"after {what}")
+            now = first.bounds(after)
+            if now != frame:
+                fail(f"after {what} the window is {now}, not {frame} (width, height, x, y): "
+                     f"{pictures.keep('window', *looks, after)}")
+            if not any(same_window(look, after, frame) for look in looks):
+                fail(f"after {what} the window does not show what it showed before: "
+                     f"{pictures.keep('window', *looks, after)}")
+
+        resize_requests(first, frame)
+        check_window("the requests on the window", [typed])
+
+        # A message box (Calculate without a weight), the same requests on
+        # it, then OK: message boxes are fixed as well.
+        without_box = second.settled()
+
+        def box_bounds(picture):
+            found = second.bounds(picture)
+            return found if found and found[0] > 100 else None
+
+        keyboard.press("space")
+        wait_until("a message box", lambda: box_bounds(second.grab()))
+        with_box = second.settled()
+        box = box_bounds(with_box)
+        # The window as it looks while the box has the focus: Weston 16
+        # gives the focus back to no window when the box closes, and an
+        # inactive window draws no focus frame on its button.
+        typed_inactive = first.settled()
+        resize_requests(second, box)
+        after = second.settled()
+        now = box_bounds(after)
+        if now != box:
+            fail(f"after the requests the message box is {now}, not {box}: "
+                 f"{pictures.keep('box', without_box, with_box, after)}")
+        keyboard.press("Return")
+        wait_until("the message box to close", lambda: second.bounds(second.grab()) is None,
+                   explain=lambda: f"the output shows {pictures.keep('box', second.grab())}")
+        first.park()
+        check_window("the requests on a message box", [typed, typed_inactive])
+    print(f"the window stayed {FRAME[0]}x{FRAME[1]} with its text through maximise and "
+          f"full-screen requests")
+
