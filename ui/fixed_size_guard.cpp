@@ -42,8 +42,14 @@ bool FixedSizeGuard::eventFilter(QObject* watched, QEvent* event) {
     // The desktop may hand the window back smaller than it was: Qt 6.11's
     // Wayland client drops its title bar for full screen and, leaving it,
     // fits the window and the title bar back into the size the window had
-    // without them. The window's own size is the one it is fixed at.
-    if (window->size() != window->minimumSize()) window->resize(window->minimumSize());
+    // without them. The window's own size is the one it is fixed at. A
+    // window still larger is left alone: an X11 window manager (KWin) that
+    // reports the normal state before it has put the window back would
+    // otherwise be told to keep it where full screen had it.
+    const QSize fixed = window->minimumSize();
+    if (window->width() < fixed.width() || window->height() < fixed.height()) {
+      window->resize(fixed);
+    }
     window->setProperty(kPaintingHeld, QVariant());
     if (widget != nullptr) widget->setUpdatesEnabled(true);
   }
