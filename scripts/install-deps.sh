@@ -40,7 +40,7 @@ packages_for() {
     # of what it tells the bus need, and the test of Qt's options.
     a11y-bus) echo xvfb dbus-daemon at-spi2-core python3 python3-xlib python3-gi ;;
     bench) echo libbenchmark-dev python3 python3-xlib xvfb dbus-daemon ;;
-    screenshot) echo fonts-liberation2 xvfb dbus-daemon python3 python3-xlib xdotool imagemagick \
+    screenshot) echo fonts-liberation2 xvfb dbus-daemon python3 python3-xlib python3-pil \
       qt6-gtk-platformtheme ;;
     images) echo librsvg2-bin ;;
     package) echo dpkg-dev ;;

@@ -3,7 +3,7 @@
 #
 #   bmi_add_system_test(NAME name COMMAND file [arg...]
 #     [WM openbox|xfwm4|kwin_x11|mutter]
-#     [COMPOSITOR weston [OUTPUTS n] [OUTPUT_SIZE WxH]]
+#     [COMPOSITOR weston|kwin_wayland|mutter [OUTPUTS n] [OUTPUT_SIZE WxH]]
 #     [SCREEN WxH] [A11Y] [ORCA] [NEEDS tool...]
 #     [PACKAGE_TEST window|window-managers|accessibility]
 #     [LABELS label...] [TIMEOUT seconds] [ENVIRONMENT var=value...])
