@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Run by sbuild in its build chroot, as root, once the package is built
+# (scripts/test-other-release.sh hands it to sbuild's
+# --finished-build-commands): the tests of the package's own build tree that
+# neither the build (the unit and gui labels) nor autopkgtest (the
+# autopkgtest-* labels) runs, on the release the chroot is of: the window's
+# tests on an accessibility bus, Qt's command-line options, the set-up
+# scripts. No Debian tool runs a build tree's tests after the build.
+# Usage: build-tree-tests.sh PACKAGE-SOURCE-DIR   (sbuild's %SBUILD_PKGBUILD_DIR)
+set -euo pipefail
+cd "$1"
+scripts/install-deps.sh run a11y-bus
+ctest --test-dir obj-* --output-on-failure --no-tests=error \
+  --label-exclude '^(unit|gui)$|^autopkgtest-'
