@@ -33,7 +33,9 @@ fi
 # up the chroot for it: the architecture and profiles decide which build
 # dependencies it installs.
 arch="$(dpkg-architecture -qDEB_HOST_ARCH 2>/dev/null || dpkg --print-architecture)"
-sbuild_options=(--source)
+# A source package too, unless told binaries only (sbuild refuses both).
+parts=(--source)
+sbuild_options=()
 while [ $# -gt 0 ]; do
   option="$1"
   shift
@@ -42,9 +44,9 @@ while [ $# -gt 0 ]; do
     -a | -P) [ $# -gt 0 ] || fail "$option needs a value"; set -- "$option$1" "${@:2}" ;;
     -a* | --host-arch=*) arch="${option#-a}"; arch="${arch#--host-arch=}"; sbuild_options+=("--host=$arch") ;;
     -P* | --build-profiles=*) profiles="${option#-P}"; sbuild_options+=("--profiles=${profiles#--build-profiles=}") ;;
-    -b | --build=binary) sbuild_options+=(--no-source) ;;
-    -B | --build=any) sbuild_options+=(--no-source --no-arch-all --arch-any) ;;
-    -A | --build=all) sbuild_options+=(--no-source --arch-all --no-arch-any) ;;
+    -b | --build=binary) parts=(--no-source) ;;
+    -B | --build=any) parts=(--no-source --no-arch-all --arch-any) ;;
+    -A | --build=all) parts=(--no-source --arch-all --no-arch-any) ;;
     *) sbuild_options+=("--debbuildopt=$option") ;;
   esac
 done
@@ -85,7 +87,7 @@ distribution="$(dpkg-parsechangelog -S Distribution)"
 log="$work/bmicalc_${version}_$arch.build"
 mkdir -p "$work/made"
 if ! (cd "$work/made" && sbuild --chroot-mode=unshare --chroot="$tarball" --dist="$distribution" \
-  --no-clean-source --nolog "${sbuild_options[@]}" "../bmicalc_$version.dsc") >"$log" 2>&1; then
+  --no-clean-source --nolog "${parts[@]}" "${sbuild_options[@]}" "../bmicalc_$version.dsc") >"$log" 2>&1; then
   tail -n 40 "$log" >&2
   fail "the package build failed (above; the whole log is ${log#"$PWD/"}); nothing was put into $out/"
 fi

@@ -87,4 +87,5 @@ options="$(head -n 1 "$tree/build/package/bmicalc_${version}_arm64.build")"
 for option in --host=arm64 --no-source --no-arch-all --profiles=cross,nocheck --debbuildopt=--no-sign; do
   grep -q -- " $option " <<<"$options " || fail "a cross build did not give sbuild $option: $options"
 done
+! grep -q -- " --source " <<<"$options " || fail "a build of binaries alone asked sbuild for the source too: $options"
 echo "package.sh stops with one line and leaves no package on each failure"
