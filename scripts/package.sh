@@ -52,7 +52,7 @@ while [ $# -gt 0 ]; do
 done
 
 scripts/install-deps.sh package >&2 ||
-  fail "could not install sbuild and mmdebstrap; run it as root or with sudo, with the Debian archive in reach"
+  fail "could not install sbuild and mmdebstrap, or give $(id -un) subordinate IDs; run it as root or with sudo, with the Debian archive in reach"
 # sbuild and mmdebstrap map the chroot's users to subordinate IDs of whoever
 # runs them, in a user namespace of their own.
 unshare --user --map-auto --map-root-user true 2>/dev/null ||

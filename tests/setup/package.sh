@@ -55,7 +55,7 @@ while IFS='|' read -r variable expected; do
   [ "$(tail -n 1 <<<"$said")" = "$expected" ] || fail "with $variable it said: $said"
   [ ! -e "$tree/build/package" ] || fail "with $variable it left build/package: $(ls "$tree/build/package")"
 done <<CASES
-INSTALL_FAILS|package.sh: could not install sbuild and mmdebstrap; run it as root or with sudo, with the Debian archive in reach
+INSTALL_FAILS|package.sh: could not install sbuild and mmdebstrap, or give $(id -un) subordinate IDs; run it as root or with sudo, with the Debian archive in reach
 NO_USER_NAMESPACE|package.sh: no user namespace with subordinate IDs for $(id -un): scripts/install-deps.sh package adds them (/etc/subuid, /etc/subgid); inside a chroot, enter it with pivot_root, not chroot, or the kernel refuses user namespaces
 NO_ARCHIVE|package.sh: the Debian archive http://archive.example/debian/ is out of reach, or has no bookworm: sbuild needs it for the chroot and the build dependencies
 NO_TARBALL|package.sh: mmdebstrap could not make the chroot of bookworm to build in (above)
