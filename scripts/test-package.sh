@@ -79,13 +79,27 @@ checks=(--run-lintian "${lintian[@]/#/--lintian-opt=}"
   --autopkgtest-opt=-- --autopkgtest-opt=unshare --autopkgtest-opt="--tarball=$tarball")
 
 echo "== $release: the package, with lintian, reprotest, piuparts and autopkgtest ($(date -u +%T))"
+# A check that fails fails the build, but blhc still reads the log of a
+# build that got as far as compiling: every check has its say.
+passed=true
 SBUILD_CONFIG="$PWD/scripts/sbuild-checks.conf" "$qa/bmicalc/scripts/package.sh" "$release" -- \
-  "${checks[@]}" "$@" 2>&1 | tee "$qa/package.log"
-log="$(echo "$qa"/bmicalc/build/package/*.build)"
-# The summary's lines for the checks sbuild ran: "Lintian: pass", ...
-grep -E '^(Lintian|Piuparts|Autopkgtest|Status): ' "$log"
+  "${checks[@]}" "$@" 2>&1 | tee "$qa/package.log" || passed=false
+# sbuild's log: with the package, or where a failed build left it.
+log=""
+for candidate in "$qa"/bmicalc/build/package/*.build "$qa"/bmicalc/build/package-build/*.build; do
+  [ -f "$candidate" ] && { log="$candidate"; break; }
+done
+[ -n "$log" ] || exit 1
+# The summary's lines for what sbuild ran: "Lintian: pass", ...
+grep -E '^(Lintian|Piuparts|Autopkgtest|Status): ' "$log" || true
 
 echo "== $release: blhc ($(date -u +%T))"
-blhc --debian --all "$log" 2>&1 | tee "$qa/blhc.log"
-echo "blhc: no flag missing"
+if blhc --debian --all "$log" >"$qa/blhc.log" 2>&1; then
+  echo "blhc: no flag missing"
+else
+  cat "$qa/blhc.log"
+  echo "FAIL: blhc: hardening flags missing (above)"
+  passed=false
+fi
+$passed || { echo "== $release: FAILED (above; sbuild's log is ${log#"$PWD/"})" >&2; exit 1; }
 echo "== $release: the package and Debian's checks passed; the package and sbuild's log are in ${qa#"$PWD/"}/bmicalc/build/package/"
