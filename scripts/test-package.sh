@@ -23,7 +23,8 @@
 #   blhc        sbuild's build log: no hardening flag missing
 # It builds a clone of the repository in build/qa/RELEASE/bmicalc/, whose
 # build/package/ gets the package and sbuild's log; the checks' own logs
-# are in build/qa/RELEASE/. Only piuparts takes root (scripts/as-root.sh).
+# are in build/qa/RELEASE/. Of the checks, only piuparts takes root
+# (scripts/as-root.sh); the tools they need are installed first.
 # Usage: scripts/test-package.sh [RELEASE] [-- SBUILD-OPTION...]
 #   RELEASE: this machine's by default; bookworm, trixie or testing
 set -euo pipefail
