@@ -14,7 +14,11 @@
 #           benchmarks' library
 #   arm64-package  the build dependencies for a cross build of the package
 #           for arm64 (needs: dpkg --add-architecture arm64)
-#   a11y-bus, bench, screenshot, images, package, qa, locales, chroot, fuzz,
+#   package what the package command needs: sbuild and mmdebstrap (and
+#           ip, with which Debian 13's sbuild cuts its build off the network),
+#           and subordinate IDs for the user, which their chroots' users
+#           are mapped to
+#   a11y-bus, bench, screenshot, images, qa, reprotest, locales, fuzz,
 #   arch, arm64-program: the lists below
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -43,11 +47,15 @@ packages_for() {
     screenshot) echo fonts-liberation2 xvfb dbus-daemon python3 python3-xlib python3-pil \
       qt6-gtk-platformtheme ;;
     images) echo librsvg2-bin ;;
-    package) echo dpkg-dev ;;
-    # Debian's checks of a source package and of what it builds.
-    qa) echo lintian blhc reprotest faketime locales piuparts autopkgtest ;;
+    package) echo sbuild mmdebstrap uidmap iproute2 dpkg-dev ;;
+    # Debian's checks of what sbuild built that run outside its chroot
+    # (lintian runs inside, from the release's own archive); piuparts has
+    # adequate check the installed package only when it is installed.
+    qa) echo blhc piuparts adequate autopkgtest ;;
+    # A second build with its environment varied, inside the build chroot;
+    # Estonian, a locale it varies to, needs locales.
+    reprotest) echo reprotest faketime locales ;;
     locales) echo locales ;;
-    chroot) echo debootstrap ;;
     fuzz) echo cmake ninja-build pkgconf clang libclang-rt-dev libgmp-dev libboost-dev ;;
     arch) echo cmake ninja-build libboost-dev googletest qemu-user-static \
       g++-aarch64-linux-gnu g++-arm-linux-gnueabihf g++-s390x-linux-gnu ;;
@@ -104,6 +112,28 @@ build_deps_met() {
   ! grep -q '^Inst ' <<< "$plan"
 }
 
+# Whether the user has subordinate user and group IDs. Debian gives every new
+# user a range of each, but not root.
+subordinate_ids_needed=false
+for group in "$@"; do [ "$group" = package ] && subordinate_ids_needed=true; done
+has_subordinate_ids() {
+  local file
+  for file in /etc/subuid /etc/subgid; do
+    grep -qE "^($(id -un)|$(id -u)):[0-9]+:[0-9]+$" "$file" 2>/dev/null || return 1
+  done
+}
+# The first 65536 IDs from 100000 on that no range in either file reaches.
+free_subordinate_ids() {
+  cat /etc/subuid /etc/subgid 2>/dev/null |
+    awk -F: 'BEGIN { start = 100000 } NF == 3 && $2 + $3 > start { start = $2 + $3 }
+             END { print start "-" start + 65535 }'
+}
+if $subordinate_ids_needed && ! has_subordinate_ids; then
+  ids="$(free_subordinate_ids)"
+  echo "Adding subordinate IDs $ids for $(id -un) to /etc/subuid and /etc/subgid: sbuild, mmdebstrap and autopkgtest-virt-unshare map their chroots' users to them"
+  "$top/scripts/as-root.sh" usermod --add-subuids "$ids" --add-subgids "$ids" "$(id -un)"
+fi
+
 missing=()
 for pkg in "${wanted[@]}"; do
   installed "$pkg" || missing+=("$pkg")
@@ -114,17 +144,13 @@ for options in "${build_deps[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && [ ${#unmet[@]} -eq 0 ] && exit 0
 
-as_root=()
-if [ "$(id -u)" -ne 0 ]; then
-  if ! command -v sudo >/dev/null; then
-    echo "Missing packages (${missing[*]:-the build dependencies of debian/control}) and no sudo: run this as root." >&2
-    exit 1
-  fi
-  as_root=(sudo)
+if [ "$(id -u)" -ne 0 ] && ! command -v sudo >/dev/null; then
+  echo "Missing packages (${missing[*]:-the build dependencies of debian/control}) and no sudo: run this as root." >&2
+  exit 1
 fi
 
 export DEBIAN_FRONTEND=noninteractive
-apt=("${as_root[@]}" apt-get -o DPkg::Lock::Timeout=900 -y --no-install-recommends)
+apt=("$top/scripts/as-root.sh" apt-get -o DPkg::Lock::Timeout=900 -y --no-install-recommends)
 install_all() {
   local options
   if [ ${#missing[@]} -ne 0 ]; then
@@ -139,6 +165,6 @@ install_all() {
 }
 # A fresh machine may have no package lists yet: update once and retry.
 if ! install_all; then
-  "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=900 update
+  "$top/scripts/as-root.sh" apt-get -o DPkg::Lock::Timeout=900 update
   install_all
 fi

@@ -46,10 +46,8 @@ done
 if $program; then
   echo "== arm64 program"
   if ! dpkg --print-foreign-architectures | grep -qx arm64; then
-    as_root=()
-    [ "$(id -u)" -ne 0 ] && as_root=(sudo)
-    "${as_root[@]}" dpkg --add-architecture arm64
-    "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=900 update
+    scripts/as-root.sh dpkg --add-architecture arm64
+    scripts/as-root.sh apt-get -o DPkg::Lock::Timeout=900 update
   fi
   scripts/install-deps.sh arm64-program
   # Configured, built and tested as the preset arm64-program says

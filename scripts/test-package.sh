@@ -1,128 +1,106 @@
 #!/usr/bin/env bash
-# Builds the Debian package of the committed sources in a clean chroot of a
-# Debian release and puts it through Debian's own checks, as Debian's CI for
-# packages does:
-#   the build   the README's package command, as the first command in a
-#               fresh minbase chroot, which then holds only build-essential
-#               and the build dependencies (so Build-Depends must be
-#               complete); the tests that run at build time included
-#   lintian     -I -E --pedantic on the .changes, source and binary: any tag
-#               not overridden in debian/ fails, but those asking for what
-#               Debian 12 cannot build (a newer Standards-Version; on
-#               testing, compat 14 and fewer fields)
-#   blhc        the build log: no hardening flag missing
-#   reprotest   a second build, with the time, the time zone, the locale
-#               (Estonian, whose decimal separator is a comma), the build
-#               path, the environment and the home folder changed, gives
-#               the same .deb bytes as the first
-#   piuparts    installs and purges the package in a fresh chroot, and
-#               adequate finds nothing wrong
-#   autopkgtest debian/tests against the installed package, in a fresh
-#               chroot that gets the package and the tests' dependencies
-#               from the archive and nothing else
-# Everything it makes and says is kept in build/qa/RELEASE/, and the build
-# chroot, with the build tree, in build/chroot/RELEASE-build/.
-# Usage: scripts/test-package.sh [RELEASE]   (this machine's release by default)
+# Builds the Debian package of the committed sources for a Debian release
+# with the package command (sbuild, in a fresh chroot of that release) and
+# has Debian's own tools check it, as Debian runs them:
+#   the build   sbuild installs only build-essential and the build
+#               dependencies (so Build-Depends must be complete), and the
+#               build runs its tests
+#   lintian     -I -E --pedantic on the .changes, source and binary, run by
+#               sbuild in the chroot with the release's own lintian: any tag
+#               not overridden in debian/ fails, but those that ask for what
+#               the one source, which Debian 12 builds too, cannot do (below)
+#   reprotest   a second build in the same chroot with the time, the time
+#               zone, the locale, the umask, the build path, the environment
+#               and the home folder varied gives the same .deb bytes
+#               (scripts/in-build-chroot/reprotest.sh)
+#   piuparts    run by sbuild: the package installs and purges in a fresh
+#               chroot from the same tarball, and adequate finds nothing wrong
+#   autopkgtest run by sbuild: debian/tests against the installed package, in
+#               autopkgtest-virt-unshare, a fresh chroot from the same tarball
+#               that gets the package and the tests' dependencies and nothing
+#               else; its processes (an Orca among them) meet none of the
+#               machine's
+#   blhc        sbuild's build log: no hardening flag missing
+# It builds a clone of the repository in build/qa/RELEASE/bmicalc/, whose
+# build/package/ gets the package and sbuild's log; the checks' own logs
+# are in build/qa/RELEASE/. Of the checks, only piuparts takes root
+# (scripts/as-root.sh); the tools they need are installed first.
+# Usage: scripts/test-package.sh [RELEASE] [-- SBUILD-OPTION...]
+#   RELEASE: this machine's by default; bookworm, trixie or testing
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/chroot.sh
-
-chroot_as_root "$0" "$@"
-release="${1:-$(chroot_release_here)}"
+release="$(scripts/debian-release.sh)"
+if [ $# -gt 0 ] && [ "$1" != -- ]; then
+  release="$1"
+  shift
+fi
+[ "${1:-}" = -- ] && shift
 if [ -n "$(git status --porcelain --untracked-files=no)" ]; then
   echo "Note: only what is committed is packaged; this tree has uncommitted changes." >&2
 fi
-scripts/install-deps.sh chroot
+scripts/install-deps.sh package qa
 
-chroots="$PWD/build/chroot"
-base="$chroots/$release"
-build="$chroots/$release-build"
 qa="$PWD/build/qa/$release"
 rm -rf "$qa"
 mkdir -p "$qa"
-step() { echo "== $release: $* ($(date -u +%T))"; }
+git clone --quiet --no-local "$PWD" "$qa/bmicalc"
+tarball="$(scripts/sbuild-tarball.sh "$release")"
+# piuparts writes its chroot's sources from the name it is given, and takes
+# "testing" for a release of its own: it is told the codename.
+codename="$(tar -xzOf "$tarball" ./usr/lib/os-release | sed -n 's/^VERSION_CODENAME=//p')"
 
-# One fresh chroot of the release, which every step starts from.
-chroot_make "$release" "$base"
+# What lintian lets pass: what the one source, which Debian 12 builds too,
+# cannot do. A Standards-Version newer than Debian 12's newest, 4.6.2, which
+# Debian 13's lintian reports as out of date; and testing's pedantic tags
+# for debhelper compat 14 and for the Priority and Rules-Requires-Root
+# fields its dpkg assumes, which Debian 12's debhelper and dpkg need.
+let_pass=()
+case "$release" in
+  bookworm) ;;
+  testing) let_pass=(out-of-date-standards-version package-uses-old-debhelper-compat-version
+    redundant-priority-optional-field redundant-rules-requires-root-no-field) ;;
+  *) let_pass=(out-of-date-standards-version) ;;
+esac
+lintian=(-I -E --pedantic "--fail-on=error,warning,info,pedantic,experimental")
+[ ${#let_pass[@]} -eq 0 ] || lintian+=("--suppress-tags=$(IFS=,; echo "${let_pass[*]}")")
 
-step "the package command in a clean chroot"
-rm -rf --one-file-system "$build"
-cp -a "$base" "$build"
-git clone --quiet --no-local "$PWD" "$build/root/bmicalc"
-chroot_run "$build" bash -c 'cd /root/bmicalc && scripts/package.sh' 2>&1 | tee "$qa/package.log"
-cp -a "$build/root/bmicalc/build/package" "$qa/package"
-mirror="$(chroot_mirror)"
+# What piuparts lets pass: debconf's scratch folder, which Debian 13's
+# debconf leaves behind after preconfiguring packages and Debian 12's
+# piuparts, which sbuild runs, does not know.
+piuparts_ignore=(/var/cache/debconf/tmp.ci/)
 
-# Every lintian tag fails but those that ask for what the one source,
-# which Debian 12 builds too, cannot do (see the README): a Standards-Version
-# newer than Debian 12's newest, 4.6.2; and, on testing, debhelper's compat
-# 14 and dropping the Priority and Rules-Requires-Root fields, which
-# Debian 12's debhelper and dpkg need.
-tolerated="^I: bmicalc source: out-of-date-standards-version 4\\.6\\.2 "
-if [ "$release" = testing ]; then
-  tolerated+="|^P: bmicalc source: (package-uses-old-debhelper-compat-version 13"
-  tolerated+="|redundant-priority-optional-field|redundant-rules-requires-root-no-field)"
-fi
+checks=(--run-lintian "${lintian[@]/#/--lintian-opt=}"
+  --finished-build-commands="%SBUILD_PKGBUILD_DIR/scripts/in-build-chroot/reprotest.sh %SBUILD_PKGBUILD_DIR"
+  --run-piuparts --piuparts-root-arg="$PWD/scripts/as-root.sh"
+  --piuparts-opt="--basetgz=$tarball" --piuparts-opt="--distribution=$codename"
+  --piuparts-opt="--mirror=$(scripts/debian-mirror.sh)" --piuparts-opt=--fail-if-inadequate
+  --piuparts-opt="--log-file=$qa/piuparts.log" "${piuparts_ignore[@]/#/--piuparts-opt=--ignore=}"
+  --run-autopkgtest --autopkgtest-root-args= --autopkgtest-opt="--output-dir=$qa/autopkgtest"
+  --autopkgtest-opt=--apt-upgrade
+  --autopkgtest-opt=-- --autopkgtest-opt=unshare --autopkgtest-opt="--tarball=$tarball")
 
-# piuparts writes the sources of its chroot from the name it is given, and
-# takes "testing" for a release of its own: it is told the codename.
-codename="$(. "$base/etc/os-release" && echo "$VERSION_CODENAME")"
-# A mirror's copy of testing may be older than the week its Release file is
-# valid for; the checks are of the package, not of the mirror, so apt in
-# piuparts' and autopkgtest's chroots takes it anyway (the stable releases
-# set no limit).
+echo "== $release: the package, with lintian, reprotest, piuparts and autopkgtest ($(date -u +%T))"
+# A check that fails fails the build, but blhc still reads the log of a
+# build that got as far as compiling: every check has its say.
+passed=true
+SBUILD_CONFIG="$PWD/scripts/sbuild-checks.conf" "$qa/bmicalc/scripts/package.sh" "$release" -- \
+  "${checks[@]}" "$@" 2>&1 | tee "$qa/package.log" || passed=false
+# sbuild's log: with the package, or where a failed build left it.
+log=""
+for candidate in "$qa"/bmicalc/build/package/*.build "$qa"/bmicalc/build/package-build/*.build; do
+  [ -f "$candidate" ] && { log="$candidate"; break; }
+done
+[ -n "$log" ] || exit 1
+# The summary's lines for what sbuild ran: "Lintian: pass", ...
+grep -E '^(Lintian|Piuparts|Autopkgtest|Status): ' "$log" || true
 
-step "lintian, blhc, reprotest and piuparts"
-CHROOT_BIND="$base:/srv/base $qa:/srv/qa" chroot_run "$build" bash -euc '
-  tolerated="$1"
-  cd /root/bmicalc
-  scripts/install-deps.sh qa
-  cd /srv/qa/package
-  lintian --display-info --display-experimental --pedantic --fail-on none ./*.changes \
-    >../lintian.log 2>../lintian.err || { cat ../lintian.err >&2; exit 1; }
-  cat ../lintian.log
-  if grep -E "^[A-Z]: " ../lintian.log | grep -vE "$tolerated" | grep -q .; then
-    echo "FAIL: lintian reports the tags above" >&2
-    exit 1
-  fi
-  echo "lintian: nothing to report beyond what Debian 12 cannot follow"
-  blhc --debian --all ./*.build 2>&1 | tee ../blhc.log
+echo "== $release: blhc ($(date -u +%T))"
+if blhc --debian --all "$log" >"$qa/blhc.log" 2>&1; then
   echo "blhc: no flag missing"
-
-  # The first build is the control, as reprotest wants it: the .debs and an
-  # empty source-root. The second builds without tests; Estonian is the
-  # locale it varies to, and must be there.
-  sed -i "s/^# *et_EE.UTF-8/et_EE.UTF-8/" /etc/locale.gen
-  locale-gen >/dev/null
-  mkdir -p /tmp/control/source-root /tmp/second
-  cp ./*.deb /tmp/control/
-  git clone --quiet /root/bmicalc /tmp/second/bmicalc
-  reprotest --verbosity=1 --store-dir=/srv/qa/reprotest --control-build=/tmp/control \
-    --variations=-all,+time,+timezone,+locales,+umask,+build_path,+environment,+home \
-    -c "DEB_BUILD_OPTIONS=nocheck dpkg-buildpackage -b --no-sign" \
-    /tmp/second/bmicalc "../*.deb" >../reprotest.log 2>&1 ||
-    { tail -n 60 ../reprotest.log >&2; echo "FAIL: reprotest: the two builds differ" >&2; exit 1; }
-  echo "reprotest: the same bytes"
-
-  piuparts --distribution='"$codename"' --mirror='"$mirror"' --existing-chroot=/srv/base \
-    --no-check-valid-until \
-    --tmpdir=/tmp --log-file=/srv/qa/piuparts.log --fail-if-inadequate \
-    ./bmicalc_*.deb >/dev/null ||
-    { tail -n 40 /srv/qa/piuparts.log >&2; echo "FAIL: piuparts" >&2; exit 1; }
-  echo "piuparts: installed, purged, adequate"
-' _ "$tolerated"
-
-step "autopkgtest in a fresh chroot"
-git clone --quiet --no-local "$PWD" "$qa/source"
-CHROOT_BIND="$qa:/srv/qa" chroot_run_copy "$base" "$chroots/$release-autopkgtest" bash -euc '
-  export DEBIAN_FRONTEND=noninteractive
-  echo "Acquire::Check-Valid-Until \"false\";" >/etc/apt/apt.conf.d/99bmicalc-valid-until
-  apt-get -o DPkg::Lock::Timeout=900 update -qq
-  apt-get -o DPkg::Lock::Timeout=900 install -qq -y --no-install-recommends autopkgtest >/dev/null
-  cd /srv/qa
-  autopkgtest --output-dir=/srv/qa/autopkgtest ./package/bmicalc_*_"$(dpkg --print-architecture)".deb \
-    ./source/ -- null
-'
-rm -rf --one-file-system "$chroots/$release-autopkgtest"
-
-echo "== $release: the package and Debian's checks passed; all of it is in $qa"
+else
+  cat "$qa/blhc.log"
+  echo "FAIL: blhc: hardening flags missing (above)"
+  passed=false
+fi
+$passed || { echo "== $release: FAILED (above; sbuild's log is ${log#"$PWD/"})" >&2; exit 1; }
+echo "== $release: the package and Debian's checks passed; the package and sbuild's log are in ${qa#"$PWD/"}/bmicalc/build/package/"
