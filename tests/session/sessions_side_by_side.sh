@@ -12,17 +12,24 @@ count="${1:-20}"
 # Outside /tmp, which each session has its own of.
 out=$(mktemp -d -p "$PWD" sessions.XXXXXX)
 trap 'rm -rf "$out"' EXIT
-# Without root, a user namespace of one's own may mount.
-as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(--map-root-user)
+# In a user namespace of its own a session may mount, and nothing it
+# mounts reaches any other namespace. Where the kernel gives none (a
+# chroot(8)), root mounts in a mount namespace made private first.
+if unshare --user --map-root-user true 2>/dev/null; then
+  namespaces=(--user --map-root-user --mount)
+else
+  namespaces=(--mount --propagation unchanged)
+fi
 
 for i in $(seq "$count"); do
-  # A /tmp of its own that no other namespace sees: made private first,
-  # at the root, or where the root is no mount point (a chroot) at /tmp.
-  # What the session needs of the /tmp it hides (this tree and $out, when
-  # they are in it, as in a clone there) is bound back in place.
-  unshare "${as_root[@]}" --mount --propagation unchanged sh -c '
-    mount --make-rprivate / 2>/dev/null || mount --make-private /tmp || exit 1
+  # A /tmp of its own that no other namespace sees, made private first: at
+  # the root, or where the root is no mount point (a chroot) at /tmp, which
+  # is made one where it is none (sbuild's chroot). What the session needs
+  # of the /tmp it hides (this tree and $out, when they are in it, as in a
+  # clone there) is bound back in place.
+  unshare "${namespaces[@]}" sh -c '
+    mount --make-rprivate / 2>/dev/null || mount --make-private /tmp 2>/dev/null ||
+      { mount --bind /tmp /tmp && mount --make-private /tmp; } || exit 1
     exec 3</tmp
     mount -t tmpfs tmpfs /tmp || exit 1
     for path in "$1" "$2"; do
