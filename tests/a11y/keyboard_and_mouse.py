@@ -17,7 +17,7 @@ import time
 
 import pyatspi
 
-from atspi_support import Program, centre, fail, find, result, wait_for
+from atspi_support import Events, Program, centre, fail, find, result, wait_for
 from x_input import Input
 
 
@@ -29,7 +29,8 @@ def log(message):
 
 
 def settle():
-    # Lets the program handle what the X server has delivered.
+    # What a refused key does is nothing, which shows only by waiting: long
+    # enough for the program to have handled what the X server delivered.
     time.sleep(0.3)
 
 
@@ -126,7 +127,10 @@ def main():
             owner.stdin.write(content.encode())
             owner.stdin.close()
             clipboard_owners.append(owner)
-            time.sleep(0.2)
+            # Pasted from once the X server names it the selection's owner.
+            wait_for(f"xclip to own the {selection} selection", lambda: subprocess.run(
+                ["xclip", "-o", "-selection", selection], capture_output=True,
+                timeout=5).stdout == content.encode())
 
         pastes = [
             ("shift+insert", "Height", "", False, "175\r\n", "175"),
@@ -134,6 +138,7 @@ def main():
             ("context menu", "Height", "", False, "180\n", "180"),
             ("middle button", "Weight", "", False, "82\r\n", "82"),
         ]
+        shown = Events("object:state-changed:showing")
         for way, name, initial, select_all, content, expected in pastes:
             prepare(name, initial, select_all)
             if way == "shift+insert":
@@ -144,8 +149,9 @@ def main():
                 keys.press("ctrl+v")
             elif way == "context menu":
                 offer("clipboard", content)
+                shown.clear()
                 click(fields[name], 3)
-                time.sleep(0.5)  # the menu opens
+                shown.wait("the context menu", lambda o: o.getRole() == pyatspi.ROLE_POPUP_MENU)
                 keys.press("p")  # its &Paste entry
             else:
                 offer("primary", content)
