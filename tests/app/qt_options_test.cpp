@@ -1,6 +1,6 @@
 // Every option the command line leaves to Qt is one that Qt takes: started
 // with all of them on its own X11 platform, this Qt's application object
-// leaves none behind. Run on an X server (xvfb-run), whose display it names.
+// leaves none behind. Run on an X server (a desktop session), whose display it names.
 #include <QApplication>
 #include <QByteArray>
 #include <cstdio>
