@@ -16,12 +16,14 @@ bmi_add_system_test(NAME x11_window_properties
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/x11/window_on_x11.sh ${BMI_PROGRAM}
   NEEDS xdotool xprop PACKAGE_TEST window)
 
-# Window managers asked to make the fixed window full screen or maximised.
+# Window managers asked to make the fixed window full screen or maximised;
+# skipped (the session's status 77) where the installed one has no X11
+# backend, as mutter 50 (Debian testing).
 foreach(wm openbox xfwm4 kwin_x11 mutter)
   bmi_add_system_test(NAME x11_fixed_under_${wm}
     COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/x11/window_manager_requests.py
             ${wm} ${BMI_PROGRAM}
-    WM ${wm} NEEDS python3:PIL PACKAGE_TEST window-managers TIMEOUT 120)
+    WM ${wm} NEEDS python3:PIL PACKAGE_TEST window-managers TIMEOUT 120 SKIP_RETURN_CODE 77)
 endforeach()
 # The same as a native Wayland client of Weston and of KWin, with Qt's own
 # title bar: two outputs side by side on the X screen.

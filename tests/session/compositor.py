@@ -71,6 +71,13 @@ def _kwin_wayland(work, env, outputs, width, height):
     os.makedirs(folder, exist_ok=True)
     binary = os.path.join(folder, "kwin_wayland")
     shutil.copy(shutil.which("kwin_wayland"), binary)
+    # KWin 6.7 draws its pointer into the output it is on, stretched to the
+    # output's height at the output's top left corner, wherever the pointer
+    # is: the tests would see it instead of the window. Without a cursor
+    # theme to look in it draws none; the tests read no pointer of KWin's.
+    no_cursors = os.path.join(work, "no-cursor-themes")
+    os.makedirs(no_cursors, exist_ok=True)
+    env["XCURSOR_PATH"] = no_cursors
     return [binary, "--x11-display", env["DISPLAY"], f"--socket={SOCKET}", "--no-lockscreen",
             "--no-global-shortcuts", f"--output-count={outputs}", f"--width={width}",
             f"--height={height}"]

@@ -18,7 +18,9 @@ The session has a home, configuration, cache and runtime folder of its own
 WAYLAND_DISPLAY with QT_QPA_PLATFORM=wayland under a compositor. When the
 test ends, every part is stopped in reverse order; the session's status is
 the test's, or a failure when a part did not stop as it should. A missing
-tool fails the test, naming its Debian package.
+tool fails the test, naming its Debian package; a window manager that cannot
+run on X11 at all (a mutter without its X11 backend) skips it, with status
+77 and one line saying why.
 
 Usage: desktop_session.py [OPTION...] -- COMMAND [ARG...]
 """
@@ -80,6 +82,10 @@ def main():
     if args.orca:
         needed += tools.of_part("orca")
     tools.require(*needed, *args.needs)
+    if args.wm:
+        # Before anything starts: there is nothing to stop when it cannot.
+        import window_manager
+        window_manager.skip_unless_runs_on_x11(args.wm)
 
     # Imported once the tools are known to be there.
     import dbus_session
@@ -100,7 +106,6 @@ def main():
         os.environ.update(DISPLAY=env["DISPLAY"], XAUTHORITY=env["XAUTHORITY"])
         parts.append(dbus_session.start(work, env))
         if args.wm:
-            import window_manager
             parts.append(window_manager.start(args.wm, work, env))
         if args.compositor:
             import compositor

@@ -6,7 +6,8 @@
 #     [COMPOSITOR weston|kwin_wayland|mutter [OUTPUTS n] [OUTPUT_SIZE WxH]]
 #     [SCREEN WxH] [A11Y] [ORCA] [NEEDS tool...]
 #     [PACKAGE_TEST window|window-managers|accessibility]
-#     [LABELS label...] [TIMEOUT seconds] [ENVIRONMENT var=value...])
+#     [LABELS label...] [TIMEOUT seconds] [SKIP_RETURN_CODE status]
+#     [ENVIRONMENT var=value...])
 #
 # The test gets the label `system`, and with PACKAGE_TEST the label
 # `autopkgtest-<test>` of the debian/tests test that runs it against the
@@ -36,7 +37,7 @@ endforeach()
 
 function(bmi_add_system_test)
   cmake_parse_arguments(PARSE_ARGV 0 arg "A11Y;ORCA"
-    "NAME;WM;COMPOSITOR;OUTPUTS;OUTPUT_SIZE;SCREEN;PACKAGE_TEST;TIMEOUT"
+    "NAME;WM;COMPOSITOR;OUTPUTS;OUTPUT_SIZE;SCREEN;PACKAGE_TEST;TIMEOUT;SKIP_RETURN_CODE"
     "COMMAND;NEEDS;LABELS;ENVIRONMENT")
   if(NOT arg_NAME OR NOT arg_COMMAND OR arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "bmi_add_system_test(NAME ... COMMAND ...): ${arg_UNPARSED_ARGUMENTS}")
@@ -94,6 +95,9 @@ function(bmi_add_system_test)
     ENVIRONMENT "PYTHONPATH=${BMI_SESSION_DIR};${arg_ENVIRONMENT}")
   if(arg_TIMEOUT)
     set_tests_properties(${arg_NAME} PROPERTIES TIMEOUT ${arg_TIMEOUT})
+  endif()
+  if(DEFINED arg_SKIP_RETURN_CODE)
+    set_tests_properties(${arg_NAME} PROPERTIES SKIP_RETURN_CODE ${arg_SKIP_RETURN_CODE})
   endif()
 endfunction()
 

@@ -2,7 +2,10 @@
 waited for by its own word that it manages the screen: the EWMH check
 window it puts on the root window (what `wmctrl -m` reads)."""
 import os
+import re
 import select
+import subprocess
+import sys
 import time
 
 from processes import READY_WITHIN, Part
@@ -15,6 +18,29 @@ COMMANDS = {
     "kwin_x11": ["kwin_x11"],
     "mutter": ["mutter", "--x11", "--replace"],
 }
+
+
+# The status that tells CTest the test was skipped (the SKIP_RETURN_CODE of
+# its declaration): the window manager installed cannot run on X11 at all.
+CANNOT_RUN_HERE = 77
+
+# The option a window manager offers only while it can run on an X server:
+# mutter dropped its X11 backend along with GNOME's X11 session.
+X11_OPTION = {"mutter": "--x11"}
+
+
+def skip_unless_runs_on_x11(name):
+    """Ends the session as skipped, with one line saying why, when the
+    installed window manager has no X11 backend, as its --help tells."""
+    option = X11_OPTION.get(name)
+    if option is None:
+        return
+    offered = subprocess.run([COMMANDS[name][0], "--help"], capture_output=True, text=True,
+                             timeout=READY_WITHIN)
+    if not re.search(rf"^\s*{re.escape(option)}\b", offered.stdout + offered.stderr, re.M):
+        print(f"SKIP: the installed {name} cannot manage an X11 screen: its --help offers no "
+              f"{option}")
+        sys.exit(CANNOT_RUN_HERE)
 
 
 def _check_window(display, root):

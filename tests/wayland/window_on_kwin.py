@@ -37,7 +37,8 @@ def main():
         windows.move(window, *place)
         wait_until(f"KWin's output {n} at {place}",
                    lambda w=window: windows.geometry(w)[:2] == place)
-    # KWin shows the pointer as the X server's own, not in its outputs.
+    # KWin 5 and 6.3 show the pointer as the X server's own, and 6.7, which
+    # draws it into its outputs, finds no cursor theme to draw (compositor.py).
     outputs = [Output(screen, windows, keyboard, window, (0, 0, *OUTPUT_SIZE),
                       draws_pointer=False) for window in found]
     check(sys.argv[1], outputs, keyboard, ())
