@@ -25,7 +25,9 @@ QByteArray OpenerScript(int exitStatus) {
              "#!/bin/sh\n"
              "PATH=/usr/bin:/bin\n"
              "dir=$(dirname \"$0\")\n"
-             "printf '%s\\n' \"$@\" > \"$dir/arguments\"\n"
+             // Written whole, then named: the test reads it once it exists.
+             "printf '%s\\n' \"$@\" > \"$dir/arguments.part\"\n"
+             "mv \"$dir/arguments.part\" \"$dir/arguments\"\n"
              "i=0\n"
              "while [ ! -e \"$dir/go\" ]; do\n"
              "  sleep 0.05; i=$((i + 1))\n"
