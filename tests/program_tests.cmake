@@ -88,10 +88,10 @@ set_tests_properties(start_fails_broken_plugin PROPERTIES
 # its own time limit).
 bmi_add_system_test(NAME atspi_end_to_end
   COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/a11y/atspi_e2e.py ${BMI_PROGRAM}
-  A11Y NEEDS python3:pyatspi xdotool PACKAGE_TEST accessibility TIMEOUT 120)
+  A11Y NEEDS python3:pyatspi PACKAGE_TEST accessibility TIMEOUT 120)
 bmi_add_system_test(NAME x11_keyboard_and_mouse
   COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/a11y/keyboard_and_mouse.py ${BMI_PROGRAM}
-  A11Y NEEDS python3:pyatspi xdotool setxkbmap xclip PACKAGE_TEST accessibility TIMEOUT 180)
+  A11Y NEEDS python3:pyatspi setxkbmap xclip PACKAGE_TEST accessibility TIMEOUT 180)
 bmi_add_system_test(NAME orca_speech
   COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/a11y/orca_speech.py ${BMI_PROGRAM}
   WM openbox ORCA NEEDS python3:pyatspi PACKAGE_TEST accessibility TIMEOUT 300)

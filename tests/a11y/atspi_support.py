@@ -8,16 +8,14 @@ CTest hands them the build's settings they compare the program with:
 BMI_WINDOW_TITLE, the window's title.
 """
 import os
-import subprocess
-import sys
 import time
 
 from gi.repository import GLib
 
-
-def fail(message):
-    print("FAIL:", message, file=sys.stderr)
-    sys.exit(1)
+from program_run import Program as Started
+from tools import fail
+from waiting import wait_until
+from x_input import Windows
 
 
 try:
@@ -30,16 +28,12 @@ TITLE = os.environ.get("BMI_WINDOW_TITLE") or fail(
 
 
 def wait_for(what, probe, timeout=15.0):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
+    def tolerant():
         try:
-            found = probe()
+            return probe()
         except Exception:  # the tree changes under us while the window updates
-            found = None
-        if found:
-            return found
-        time.sleep(0.1)
-    fail("timed out waiting for " + what)
+            return None
+    return wait_until(what, tolerant, within=timeout)
 
 
 def find(root, role, name=None):
@@ -118,9 +112,9 @@ class Program:
     application and window as the accessibility bus shows them."""
 
     def __init__(self, path, env=None):
-        self.process = subprocess.Popen(
-            [path], env=dict(env or os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"),
-            stderr=subprocess.DEVNULL)
+        self._started = Started(
+            [path], env=dict(env or os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
+        self.process = self._started.process
         try:
             desktop = pyatspi.Registry.getDesktop(0)
             self.app = wait_for(
@@ -133,15 +127,13 @@ class Program:
             raise
 
     def stop(self):
-        self.process.terminate()
-        self.process.wait(timeout=10)
+        self._started.stop()
 
     def focus_window(self):
         """Gives the window the keyboard, through the X server."""
-        def xdotool(*args):
-            return subprocess.run(["xdotool", *args], check=True, capture_output=True,
-                                  text=True).stdout
-
-        x_window = xdotool("search", "--sync", "--onlyvisible", "--pid",
-                           str(self.process.pid)).split()[0]
-        xdotool("windowfocus", "--sync", x_window)
+        windows = Windows()
+        window = wait_until("the program's window on the X server",
+                            lambda: windows.of_process(self.process.pid))[0]
+        windows.focus(window)
+        wait_until("the focus in the window", lambda: windows.focused() == window)
+        windows.close()

@@ -3,7 +3,8 @@ stop something is done (a key pressed, text typed, a click) and all that
 Orca says until the next is checked against its table (expected_speech):
 the stop's utterances in order and nothing else, key echo left out. Each
 stop is reported PASS or FAIL, and a failure ends only its own stop."""
-import time
+
+from waiting import came_true
 
 TIMEOUT = 20.0  # for each thing Orca is waited for; it is slow on a busy machine
 QUIET = 0.25  # how long Orca logs nothing once it has done with all it was told
@@ -15,12 +16,7 @@ class StopFailed(Exception):
 
 def wait_until(condition, timeout=TIMEOUT):
     """Whether `condition` came true within `timeout` seconds."""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        if condition():
-            return True
-        time.sleep(0.02)
-    return False
+    return bool(came_true(condition, timeout, poll=0.02))
 
 
 class Walk:

@@ -10,15 +10,24 @@ WITHIN = 30.0
 _POLL = 0.05
 
 
-def wait_until(what, probe, within=WITHIN, explain=None):
-    """The first true value `probe()` returns; when none comes within
-    `within` seconds, the test fails saying it waited for `what`, with
-    `explain()`, if given, telling what there is instead."""
+def came_true(probe, within=WITHIN, poll=_POLL):
+    """The first true value `probe()` returns within `within` seconds, or
+    None; for a test that goes on to say what failed in its own words."""
     deadline = time.monotonic() + within
     while True:
         found = probe()
         if found:
             return found
         if time.monotonic() >= deadline:
-            fail(f"waited {within:.0f} s for {what}" + (f": {explain()}" if explain else ""))
-        time.sleep(_POLL)
+            return None
+        time.sleep(poll)
+
+
+def wait_until(what, probe, within=WITHIN, explain=None):
+    """The first true value `probe()` returns; when none comes within
+    `within` seconds, the test fails saying it waited for `what`, with
+    `explain()`, if given, telling what there is instead."""
+    found = came_true(probe, within)
+    if not found:
+        fail(f"waited {within:.0f} s for {what}" + (f": {explain()}" if explain else ""))
+    return found

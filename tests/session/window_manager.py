@@ -1,7 +1,6 @@
 """An X11 window manager by name, started in the session's X server and
 waited for by its own word that it manages the screen: the EWMH check
 window it puts on the root window (what `wmctrl -m` reads)."""
-import os
 import re
 import select
 import subprocess
