@@ -6,8 +6,11 @@
 # Usage: scripts/debian-mirror.sh [RELEASE]
 set -euo pipefail
 here="$("$(dirname "$0")/debian-release.sh")"
+# apt's sources may name testing by its codename.
+# shellcheck disable=SC1090
+codename="$(. "${BMI_OS_RELEASE:-/etc/os-release}" && echo "${VERSION_CODENAME:-}")"
 mirror="$(apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 2>/dev/null |
-  awk -v release="$here" '$2 == release { print $1; exit }')"
+  awk -v release="$here" -v codename="$codename" '$2 == release || $2 == codename { print $1; exit }')"
 mirror="${mirror:-http://deb.debian.org/debian/}"
 if [ $# -gt 0 ]; then
   probe="$(mktemp)"

@@ -16,11 +16,17 @@ tarball="$cache/$release-$arch.tar.gz"
 if [ ! -s "$tarball" ]; then
   mirror="$("$(dirname "$0")/debian-mirror.sh")"
   options=()
-  # A mirror's copy of testing may be older than the week its Release file
-  # is valid for; what is checked is the package, not the mirror, so every
-  # apt that works from this tarball (sbuild's, piuparts', autopkgtest's)
-  # takes it anyway. The stable releases' files set no such limit.
-  [ "$release" = testing ] && options+=(--aptopt='Acquire::Check-Valid-Until "false"')
+  # The release being made (testing, unstable, by any name) has a Release
+  # file valid for a week, and a mirror's copy may be older; what is checked
+  # is the package, not the mirror, so every apt that works from this
+  # tarball (sbuild's, piuparts', autopkgtest's) takes it anyway. The stable
+  # releases' files set no such limit, and keep apt's check.
+  release_file="$(mktemp)"
+  trap 'rm -f "$release_file"' EXIT
+  if /usr/lib/apt/apt-helper download-file "${mirror%/}/dists/$release/InRelease" \
+       "$release_file" >/dev/null 2>&1 && grep -q '^Valid-Until:' "$release_file"; then
+    options+=(--aptopt='Acquire::Check-Valid-Until "false"')
+  fi
   mkdir -p "$cache"
   log="$cache/$release-$arch.mmdebstrap.log"
   # mmdebstrap chooses the format from the name.

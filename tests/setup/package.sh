@@ -79,6 +79,15 @@ grep -q "^source package of $tree/build/package-build/bmicalc-$version$" "$log" 
 grep -q -- " --chroot-mode=unshare --chroot=$HOME/.cache/sbuild/trixie-amd64.tar.gz " "$log" ||
   fail "sbuild was not given the named release's chroot tarball: $(head -n 1 "$log")"
 
+# On the release being made, whose os-release has no version yet, the
+# package is built in testing's chroot.
+stale
+printf 'VERSION_CODENAME=forky\nID=debian\n' >"$scratch/os-release"
+run env BMI_OS_RELEASE="$scratch/os-release" scripts/package.sh >/dev/null ||
+  fail "package.sh failed on testing with a build that worked"
+grep -q -- " --chroot=$HOME/.cache/sbuild/testing-amd64.tar.gz " "$tree/build/package/bmicalc_${version}_$arch.build" ||
+  fail "on testing, sbuild was not given testing's chroot: $(head -n 1 "$tree/build/package/bmicalc_${version}_$arch.build")"
+
 # The arm64 package, as scripts/test-arch.sh asks for it.
 stale
 run env scripts/package.sh -a arm64 -B -Pcross,nocheck --no-sign >/dev/null ||
