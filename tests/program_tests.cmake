@@ -25,8 +25,9 @@ foreach(wm openbox xfwm4 kwin_x11 mutter)
             ${wm} ${BMI_PROGRAM}
     WM ${wm} NEEDS python3:PIL PACKAGE_TEST window-managers TIMEOUT 120 SKIP_RETURN_CODE 77)
 endforeach()
-# The same as a native Wayland client of Weston and of KWin, with Qt's own
-# title bar: two outputs side by side on the X screen.
+# The same as a native Wayland client of Weston, KWin and mutter, with Qt's
+# own title bar: Weston's and KWin's two outputs side by side on the X
+# screen, mutter headless on one, seen through its screen cast.
 bmi_add_system_test(NAME wayland_fixed_under_weston
   COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/wayland/window_on_weston.py ${BMI_PROGRAM}
   SCREEN 1700x700 COMPOSITOR weston OUTPUTS 2 OUTPUT_SIZE 800x600 NEEDS python3:PIL
@@ -34,6 +35,10 @@ bmi_add_system_test(NAME wayland_fixed_under_weston
 bmi_add_system_test(NAME wayland_fixed_under_kwin
   COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/wayland/window_on_kwin.py ${BMI_PROGRAM}
   SCREEN 1700x700 COMPOSITOR kwin_wayland OUTPUTS 2 OUTPUT_SIZE 800x600 NEEDS python3:PIL
+  PACKAGE_TEST window-managers TIMEOUT 120)
+bmi_add_system_test(NAME wayland_fixed_under_mutter
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/wayland/window_on_mutter.py ${BMI_PROGRAM}
+  COMPOSITOR mutter OUTPUTS 1 OUTPUT_SIZE 800x700 NEEDS python3:PIL
   PACKAGE_TEST window-managers TIMEOUT 120)
 
 # A display that is named but cannot be opened (no compositor at that

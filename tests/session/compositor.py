@@ -1,9 +1,11 @@
-"""A Wayland compositor by name, shown as windows of the session's X
-server, where its outputs can be looked at and its keyboard and mouse
-driven; each waited for by its own sign of being ready: Weston by
-sd_notify's READY=1, the others, which send no such word, by answering on
-their socket with the globals a window needs. Its socket is in the
-session's runtime folder."""
+"""A Wayland compositor by name, each waited for by its own sign of being
+ready: Weston by sd_notify's READY=1, the others, which send no such word,
+by answering on their socket with the globals a window needs. Its socket is
+in the session's runtime folder. Weston and KWin show their outputs as
+windows of the session's X server, where they can be looked at and their
+keyboard and mouse driven; mutter, which from version 50 on runs nested no
+more, runs headless, with PipeWire and its session manager beside it for
+its screen cast (screen_cast.py)."""
 import os
 import select
 import shutil
@@ -83,11 +85,49 @@ def _kwin_wayland(work, env, outputs, width, height):
             f"--height={height}"]
 
 
+# mutter's keyboard shortcuts, which it reads through GSettings, from a
+# key file of the session's own: its default ones to maximise, and one to
+# make a window full screen, which it has none of by default.
+MUTTER_SETTINGS = """\
+[org/gnome/desktop/wm/keybindings]
+toggle-fullscreen=['<Super><Shift>f']
+"""
+
+
 def _mutter(work, env, outputs, width, height):
-    # Nested: one window of the X server, its monitors side by side in it.
-    env["MUTTER_DEBUG_NUM_DUMMY_MONITORS"] = str(outputs)
-    env["MUTTER_DEBUG_DUMMY_MODE_SPECS"] = f"{width}x{height}"
-    return ["mutter", "--wayland", "--nested", "--no-x11", f"--wayland-display={SOCKET}"]
+    folder = os.path.join(env["XDG_CONFIG_HOME"], "glib-2.0", "settings")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "keyfile"), "w") as f:
+        f.write(MUTTER_SETTINGS)
+    env["GSETTINGS_BACKEND"] = "keyfile"
+    return ["mutter", "--wayland", "--headless", "--no-x11", f"--wayland-display={SOCKET}",
+            *[f"--virtual-monitor={width}x{height}"] * outputs]
+
+
+def _pipewire(work, env):
+    """PipeWire and its session manager, which links a screen cast's stream
+    to whoever reads it: PipeWire ready when its socket takes a client."""
+    pipewire = Part("pipewire", ["pipewire"], work, env)
+    path = os.path.join(env["XDG_RUNTIME_DIR"], "pipewire-0")
+
+    def answers():
+        with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as connection:
+            try:
+                connection.connect(path)
+                return True
+            except OSError:
+                return False
+
+    deadline = time.monotonic() + READY_WITHIN
+    while not answers():
+        pipewire.check_alive()
+        if time.monotonic() >= deadline:
+            fail(f"PipeWire took no client at {path} within {READY_WITHIN:.0f} s:\n"
+                 f"{pipewire.output()}")
+        time.sleep(0.05)
+    # WirePlumber says nowhere that it is ready; the screen cast's first
+    # picture, which it links, is the sign.
+    return [pipewire, Part("wireplumber", ["wireplumber"], work, env)]
 
 
 def _wait_notify(part, notify):
@@ -155,18 +195,20 @@ def _wait_globals(part, path, outputs):
         time.sleep(0.1)
 
 
-# Each compositor's command, and whether it says it is ready through
-# sd_notify (or is asked on its socket).
-COMMANDS = {"weston": (_weston, True), "kwin_wayland": (_kwin_wayland, False),
-            "mutter": (_mutter, False)}
+# Each compositor's command, whether it says it is ready through sd_notify
+# (or is asked on its socket), and the parts it needs started before it.
+COMMANDS = {"weston": (_weston, True, None), "kwin_wayland": (_kwin_wayland, False, None),
+            "mutter": (_mutter, False, _pipewire)}
 
 
 def start(name, work, env, outputs, output_size):
+    """The compositor's parts, the compositor last."""
     if name not in COMMANDS:
         fail(f"no compositor called {name!r}: one of {', '.join(COMMANDS)}")
-    command, notifies = COMMANDS[name]
+    command, notifies, helpers = COMMANDS[name]
     width, height = output_size.split("x")
     compositor_env = {k: v for k, v in env.items() if k not in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY")}
+    parts = helpers(work, compositor_env) if helpers else []
     if notifies:
         notify_path = os.path.join(work, "notify")
         with socket.socket(socket.AF_UNIX, socket.SOCK_DGRAM) as notify:
@@ -179,4 +221,4 @@ def start(name, work, env, outputs, output_size):
         _wait_globals(part, os.path.join(env["XDG_RUNTIME_DIR"], SOCKET), outputs)
     env["WAYLAND_DISPLAY"] = SOCKET
     env["QT_QPA_PLATFORM"] = "wayland"
-    return part
+    return parts + [part]

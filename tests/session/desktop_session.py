@@ -5,8 +5,8 @@ for, each started in order and waited for by its own sign of being ready:
   an X server, always (Xvfb, on a display it picks itself);
   a D-Bus session bus, always, so that no test meets the developer's;
   --wm NAME        an X11 window manager (openbox, xfwm4, kwin_x11, mutter);
-  --compositor NAME a Wayland compositor on the X server (weston,
-                   kwin_wayland, or mutter nested), with
+  --compositor NAME a Wayland compositor (weston or kwin_wayland on the X
+                   server, or mutter headless), with
                    --outputs N of --output-size WIDTHxHEIGHT;
   --a11y           the accessibility bus and its registry;
   --orca           Orca, the screen reader (with --a11y), its log in
@@ -76,7 +76,7 @@ def main():
     if args.wm:
         needed.append(args.wm)
     if args.compositor:
-        needed.append(args.compositor)
+        needed += [args.compositor, *tools.of_part(args.compositor)]
     if args.a11y:
         needed += tools.of_part("a11y")
     if args.orca:
@@ -109,8 +109,8 @@ def main():
             parts.append(window_manager.start(args.wm, work, env))
         if args.compositor:
             import compositor
-            parts.append(compositor.start(args.compositor, work, env, args.outputs,
-                                          args.output_size))
+            parts += compositor.start(args.compositor, work, env, args.outputs,
+                                      args.output_size)
         if args.a11y:
             parts.append(dbus_session.start_accessibility_bus(work, env))
         if args.orca:

@@ -66,6 +66,14 @@ def changed(a, b, tolerance=0):
     return right - left, bottom - top, left, top
 
 
+def covered(picture, box):
+    """A copy of `picture` with the part `box` (x, y, width, height) black."""
+    x, y, width, height = box
+    copy = picture.copy()
+    copy.paste((0, 0, 0), (x, y, x + width, y + height))
+    return copy
+
+
 def crop(picture, x, y, width, height):
     return picture.crop((x, y, x + width, y + height))
 

@@ -23,8 +23,9 @@ def packages():
 
 
 def of_part(part):
-    """The tools a part of a session needs: x11, a11y or orca."""
-    return [tool for tool, _, needed_by in _rows() if needed_by == part]
+    """The tools a part of a session needs: x11, a11y, orca, or a
+    compositor's by its name."""
+    return [tool for tool, _, needed_by in _rows() if part in (needed_by or "").split(",")]
 
 
 def fail(message):
@@ -33,8 +34,27 @@ def fail(message):
 
 
 def _present(tool):
-    if tool.startswith("python3:"):
-        return importlib.util.find_spec(tool.split(":", 1)[1]) is not None
+    kind, _, name = tool.partition(":")
+    if kind == "python3":
+        return importlib.util.find_spec(name) is not None
+    if kind == "gi":
+        if not _present("python3:gi"):
+            return False
+        import gi
+        library, _, version = name.rpartition("-")
+        try:
+            gi.require_version(library, version)
+        except ValueError:  # not installed in that version
+            return False
+        return True
+    if kind == "gst":
+        if not _present("gi:Gst-1.0"):
+            return False
+        import gi
+        gi.require_version("Gst", "1.0")
+        from gi.repository import Gst
+        Gst.init(None)
+        return Gst.ElementFactory.find(name) is not None
     return shutil.which(tool) is not None
 
 

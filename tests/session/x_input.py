@@ -22,7 +22,7 @@ _LEVEL_MODIFIERS = {0: (), 1: ("Shift_L",), 4: ("ISO_Level3_Shift",),
                     5: ("Shift_L", "ISO_Level3_Shift")}
 
 
-def _keysym(name):
+def keysym(name):
     """The keysym of a key's name ("F10", "dead_circumflex") or of a
     character ("@")."""
     keysym = XK.string_to_keysym(name)
@@ -35,7 +35,7 @@ def _keysym(name):
     return keysym
 
 
-def _key_name(name):
+def key_name(name):
     """A key as the tests write it: a modifier by its short name, a
     character, or a keysym's name."""
     return MODIFIERS.get(name.lower(), name) if len(name) > 1 else name
@@ -67,7 +67,7 @@ class Input:
     def _key_of(name, keymap):
         """The keycode and modifier keys that give the key `name`: the key
         that has it at the lowest level of the first group."""
-        for keycode, column in sorted(keymap.get(_keysym(name), ()),
+        for keycode, column in sorted(keymap.get(keysym(name), ()),
                                       key=lambda found: (found[1], found[0])):
             if column in _LEVEL_MODIFIERS:
                 return keycode, _LEVEL_MODIFIERS[column]
@@ -84,16 +84,16 @@ class Input:
 
     def key_down(self, name):
         """Holds a key down: a modifier by the tests' name, or any key."""
-        self._fake(X.KeyPress, self._keycode(_key_name(name), self._keymap()))
+        self._fake(X.KeyPress, self._keycode(key_name(name), self._keymap()))
         self._display.sync()
 
     def key_up(self, name):
-        self._fake(X.KeyRelease, self._keycode(_key_name(name), self._keymap()))
+        self._fake(X.KeyRelease, self._keycode(key_name(name), self._keymap()))
         self._display.sync()
 
     def _tap(self, key, held, keymap):
-        keycode, level = self._key_of(_key_name(key), keymap)
-        modifiers = [self._keycode(_key_name(m), keymap) for m in held]
+        keycode, level = self._key_of(key_name(key), keymap)
+        modifiers = [self._keycode(key_name(m), keymap) for m in held]
         for name in level:
             # Shift held and a key of level 2 press Shift once.
             if self._keycode(name, keymap) not in modifiers:

@@ -33,29 +33,32 @@ POINTER_ROWS = 24
 
 
 class Output:
-    """One output of the compositor: a part of an X window (x, y, width,
-    height), its keyboard and pointer those of the X server."""
+    """One output of the compositor, as the test sees it: `grab(box)`, a
+    picture of the part (x, y, width, height) of what shows it, of which
+    the output is `box`; `point(x, y)` moves the pointer there. A dithered
+    desktop (mutter's) differs by up to `noise` in a colour from picture to
+    picture, which no window does."""
 
-    def __init__(self, screen, windows, keyboard, window, box, draws_pointer=True):
-        self._screen, self._windows, self._keyboard = screen, windows, keyboard
-        self.window, self.box = window, box
+    def __init__(self, grab, point, box, draws_pointer=True, noise=0):
+        self._grab, self._point = grab, point
+        self.box = box
         self._draws_pointer = draws_pointer
+        self._noise = noise
         self._spot = 0
         self.empty = None
 
     def grab(self):
         """What the output shows, above the rows of the parked pointer."""
         x, y, width, height = self.box
-        return self._screen.grab(self.window, (x, y, width, height - POINTER_ROWS))
+        return self._grab((x, y, width, height - POINTER_ROWS))
 
     def _pointer_rows(self):
         x, y, width, height = self.box
-        return self._screen.grab(self.window, (x, y + height - POINTER_ROWS, width, POINTER_ROWS))
+        return self._grab((x, y + height - POINTER_ROWS, width, POINTER_ROWS))
 
     def point(self, x, y):
         """Moves the pointer to (x, y) of the output."""
-        left, top, _, _ = self._windows.geometry(self.window)
-        self._keyboard.move(left + self.box[0] + x, top + self.box[1] + y)
+        self._point(self.box[0] + x, self.box[1] + y)
 
     def park(self):
         """Parks the pointer low on the output, at the one of two spots it
@@ -81,7 +84,22 @@ class Output:
     def bounds(self, picture):
         """(width, height, x, y) of what the output shows beside its empty
         desktop, or None."""
-        return pictures.changed(picture, self.empty)
+        return pictures.changed(picture, self.empty, self._noise)
+
+    def changed(self, a, b, hiding=None):
+        """(width, height, x, y) of where two pictures of the output differ,
+        outside the part `hiding` (x, y, width, height), or None."""
+        if hiding is not None:
+            a, b = (pictures.covered(picture, hiding) for picture in (a, b))
+        return pictures.changed(a, b, self._noise)
+
+
+def on_x_window(screen, windows, keyboard, window, box, draws_pointer=True):
+    """An output shown in the X window `window`, at `box` in it."""
+    def point(x, y):
+        left, top, _, _ = windows.geometry(window)
+        keyboard.move(left + x, top + y)
+    return Output(lambda part: screen.grab(window, part), point, box, draws_pointer)
 
 
 def window_area(frame_bounds):
@@ -101,9 +119,10 @@ def same_window(a, b, frame_bounds):
 
 def check(program_path, outputs, keyboard, shortcuts):
     """Runs the checks with the program started on `outputs[0]` and its
-    message box on `outputs[1]`; `shortcuts` are the compositor's own key
-    combinations that could resize a window."""
-    first, second = outputs
+    message box on the last output, which may be the same one (mutter opens
+    a message box over or below its window); `shortcuts` are the
+    compositor's own key combinations that could resize a window."""
+    first, second = outputs[0], outputs[-1]
     # The pointer stays on the first output, where the program then opens,
     # parked below what is looked at.
     first.park()
@@ -175,30 +194,71 @@ def check(program_path, outputs, keyboard, shortcuts):
         # A message box (Calculate without a weight), the same requests on
         # it, then OK: message boxes are fixed as well.
         without_box = second.settled()
-
-        def box_bounds(picture):
-            found = second.bounds(picture)
-            return found if found and found[0] > 100 else None
-
         keyboard.press("space")
-        wait_until("a message box", lambda: box_bounds(second.grab()))
-        with_box = second.settled()
-        box = box_bounds(with_box)
-        # The window as it looks while the box has the focus: Weston 16
-        # gives the focus back to no window when the box closes, and an
-        # inactive window draws no focus frame on its button.
-        typed_inactive = first.settled()
-        resize_requests(second, box)
-        after = second.settled()
-        now = box_bounds(after)
-        if now != box:
-            fail(f"after the requests the message box is {now}, not {box}: "
-                 f"{pictures.keep('box', without_box, with_box, after)}")
+        if second is first:
+            typed_inactive = box_over_window(first, frame, without_box, keyboard, shortcuts,
+                                             program)
+        else:
+            typed_inactive = box_beside_window(first, second, without_box, keyboard,
+                                               resize_requests)
         keyboard.press("Return")
-        wait_until("the message box to close", lambda: second.bounds(second.grab()) is None,
+        wait_until("the message box to close",
+                   lambda: second.bounds(second.grab()) == second.bounds(without_box),
                    explain=lambda: f"the output shows {pictures.keep('box', second.grab())}")
         first.park()
         check_window("the requests on a message box", [typed, typed_inactive])
     print(f"the window stayed {FRAME[0]}x{FRAME[1]} with its text through maximise and "
           f"full-screen requests")
 
+
+
+def box_beside_window(first, second, without_box, keyboard, resize_requests):
+    """The requests on a message box that opened alone on the output
+    `second`: it must keep its size and place. Returns the window as it
+    looks while the box has the focus: Weston 16 gives the focus back to no
+    window when the box closes, and an inactive window draws no focus frame
+    on its button."""
+    def box_bounds(picture):
+        found = second.changed(picture, without_box)
+        return found if found and found[0] > 100 else None
+
+    wait_until("a message box", lambda: box_bounds(second.grab()))
+    with_box = second.settled()
+    box = box_bounds(with_box)
+    typed_inactive = first.settled()
+    resize_requests(second, box)
+    after = second.settled()
+    now = box_bounds(after)
+    if now != box:
+        fail(f"after the requests the message box is {now}, not {box}: "
+             f"{pictures.keep('box', without_box, with_box, after)}")
+    return typed_inactive
+
+
+def box_over_window(output, frame, without_box, keyboard, shortcuts, program):
+    """The requests on a message box that opened over or below the window,
+    on its output (mutter): the compositor's shortcuts, which act on the box
+    that has the focus. Its frame is as grey as the window under it, and the
+    window's own look changes with its activation, so the box is not told
+    apart by its pixels: the whole output must show the same after the
+    requests, the box and the window. Returns the window as it looks while
+    the box shows."""
+    _, _, frame_x, frame_y = frame
+    title_bar = (frame_x, frame_y, FRAME[0], TITLE_HEIGHT)
+
+    def box_shown(picture):
+        found = output.changed(picture, without_box, hiding=title_bar)
+        return found if found and found[0] > 100 else None
+
+    wait_until("a message box", lambda: box_shown(output.grab()))
+    with_box = output.settled()
+    for shortcut in shortcuts:
+        keyboard.press(shortcut)
+        output.park()
+        program.check_alive(f"after {shortcut} on the message box")
+    after = output.settled()
+    if output.changed(after, with_box) is not None:
+        fail(f"the requests on the message box changed the output in "
+             f"{output.changed(after, with_box)} (width, height, x, y): "
+             f"{pictures.keep('box', without_box, with_box, after)}")
+    return with_box

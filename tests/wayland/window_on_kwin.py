@@ -11,7 +11,7 @@ import os
 import sys
 
 import pictures
-from fixed_window import Output, check
+from fixed_window import check, on_x_window
 from waiting import wait_until
 from x_input import Input, Windows
 
@@ -39,8 +39,8 @@ def main():
                    lambda w=window: windows.geometry(w)[:2] == place)
     # KWin 5 and 6.3 show the pointer as the X server's own, and 6.7, which
     # draws it into its outputs, finds no cursor theme to draw (compositor.py).
-    outputs = [Output(screen, windows, keyboard, window, (0, 0, *OUTPUT_SIZE),
-                      draws_pointer=False) for window in found]
+    outputs = [on_x_window(screen, windows, keyboard, window, (0, 0, *OUTPUT_SIZE),
+                           draws_pointer=False) for window in found]
     check(sys.argv[1], outputs, keyboard, ())
 
 

@@ -9,7 +9,7 @@ outputs of 800 x 600, each shown as a window of the X server.
 import sys
 
 import pictures
-from fixed_window import Output, check
+from fixed_window import check, on_x_window
 from waiting import wait_until
 from x_input import Input, Windows
 
@@ -28,7 +28,7 @@ def main():
         windows.move(window, *place)
         wait_until(f"Weston's output {n} at {place}",
                    lambda w=window: windows.geometry(w)[:2] == place)
-    outputs = [Output(screen, windows, keyboard, window, (0, 0, *OUTPUT_SIZE))
+    outputs = [on_x_window(screen, windows, keyboard, window, (0, 0, *OUTPUT_SIZE))
                for window in found]
     check(sys.argv[1], outputs, keyboard, SHORTCUTS)
 
