@@ -160,20 +160,23 @@ def check(program_path, outputs, keyboard, shortcuts):
             fail(f"the typed text did not arrive in an entry: the window changed in {typing} "
                  f"(width, height, x, y): {pictures.keep('typed', empty, typed)}")
 
-        def resize_requests(output, bounds):
+        def resize_requests(output, bounds, unchanged):
+            # Each request, then `unchanged(what)`, which fails unless all
+            # is as it was: a compositor may move or resize a window for
+            # one request and undo it for the next.
             width, _, left, top = bounds
             output.point(left + width - MAXIMISE_FROM_RIGHT, top + TITLE_Y)
             keyboard.click()
             output.park()
-            program.check_alive("after a click on the maximise button")
+            unchanged("a click on the maximise button")
             output.point(left + width // 3, top + TITLE_Y)
             keyboard.click(repeat=2)
             output.park()
-            program.check_alive("after a double click on the title")
+            unchanged("a double click on the title")
             for shortcut in shortcuts:
                 keyboard.press(shortcut)
                 output.park()
-                program.check_alive(f"after {shortcut}")
+                unchanged(shortcut)
 
         def check_window(what, looks):
             # `looks`: the pictures of the window as it was, any of which
@@ -188,8 +191,7 @@ def check(program_path, outputs, keyboard, shortcuts):
                 fail(f"after {what} the window does not show what it showed before: "
                      f"{pictures.keep('window', *looks, after)}")
 
-        resize_requests(first, frame)
-        check_window("the requests on the window", [typed])
+        resize_requests(first, frame, lambda what: check_window(what, [typed]))
 
         # A message box (Calculate without a weight), the same requests on
         # it, then OK: message boxes are fixed as well.
@@ -199,7 +201,7 @@ def check(program_path, outputs, keyboard, shortcuts):
             typed_inactive = box_over_window(first, frame, without_box, keyboard, shortcuts,
                                              program)
         else:
-            typed_inactive = box_beside_window(first, second, without_box, keyboard,
+            typed_inactive = box_beside_window(first, second, without_box, program,
                                                resize_requests)
         keyboard.press("Return")
         wait_until("the message box to close",
@@ -212,7 +214,7 @@ def check(program_path, outputs, keyboard, shortcuts):
 
 
 
-def box_beside_window(first, second, without_box, keyboard, resize_requests):
+def box_beside_window(first, second, without_box, program, resize_requests):
     """The requests on a message box that opened alone on the output
     `second`: it must keep its size and place. Returns the window as it
     looks while the box has the focus: Weston 16 gives the focus back to no
@@ -226,12 +228,16 @@ def box_beside_window(first, second, without_box, keyboard, resize_requests):
     with_box = second.settled()
     box = box_bounds(with_box)
     typed_inactive = first.settled()
-    resize_requests(second, box)
-    after = second.settled()
-    now = box_bounds(after)
-    if now != box:
-        fail(f"after the requests the message box is {now}, not {box}: "
-             f"{pictures.keep('box', without_box, with_box, after)}")
+
+    def unchanged(what):
+        after = second.settled()
+        program.check_alive(f"after {what} on the message box")
+        now = box_bounds(after)
+        if now != box:
+            fail(f"after {what} the message box is {now}, not {box}: "
+                 f"{pictures.keep('box', without_box, with_box, after)}")
+
+    resize_requests(second, box, unchanged)
     return typed_inactive
 
 
@@ -255,10 +261,10 @@ def box_over_window(output, frame, without_box, keyboard, shortcuts, program):
     for shortcut in shortcuts:
         keyboard.press(shortcut)
         output.park()
+        after = output.settled()
         program.check_alive(f"after {shortcut} on the message box")
-    after = output.settled()
-    if output.changed(after, with_box) is not None:
-        fail(f"the requests on the message box changed the output in "
-             f"{output.changed(after, with_box)} (width, height, x, y): "
-             f"{pictures.keep('box', without_box, with_box, after)}")
+        if output.changed(after, with_box) is not None:
+            fail(f"{shortcut} on the message box changed the output in "
+                 f"{output.changed(after, with_box)} (width, height, x, y): "
+                 f"{pictures.keep('box', without_box, with_box, after)}")
     return with_box
