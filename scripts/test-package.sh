@@ -75,15 +75,14 @@ checks=(--run-lintian "${lintian[@]/#/--lintian-opt=}"
   --piuparts-opt="--basetgz=$tarball" --piuparts-opt="--distribution=$codename"
   --piuparts-opt="--mirror=$(scripts/debian-mirror.sh)" --piuparts-opt=--fail-if-inadequate
   --piuparts-opt="--log-file=$qa/piuparts.log" "${piuparts_ignore[@]/#/--piuparts-opt=--ignore=}"
-  --run-autopkgtest --autopkgtest-root-args= --autopkgtest-opt="--output-dir=$qa/autopkgtest"
-  --autopkgtest-opt=--apt-upgrade
-  --autopkgtest-opt=-- --autopkgtest-opt=unshare --autopkgtest-opt="--tarball=$tarball")
+  --run-autopkgtest --autopkgtest-root-args=)
 
 echo "== $release: the package, with lintian, reprotest, piuparts and autopkgtest ($(date -u +%T))"
 # A check that fails fails the build, but blhc still reads the log of a
 # build that got as far as compiling: every check has its say.
 passed=true
-SBUILD_CONFIG="$PWD/scripts/sbuild-checks.conf" "$qa/bmicalc/scripts/package.sh" "$release" -- \
+SBUILD_CONFIG="$PWD/scripts/sbuild-checks.conf" BMI_AUTOPKGTEST_OUTPUT_DIR="$qa/autopkgtest" \
+  BMI_AUTOPKGTEST_TARBALL="$tarball" "$qa/bmicalc/scripts/package.sh" "$release" -- \
   "${checks[@]}" "$@" 2>&1 | tee "$qa/package.log" || passed=false
 # sbuild's log: with the package, or where a failed build left it.
 log=""
