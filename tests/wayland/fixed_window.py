@@ -24,8 +24,11 @@ WINDOW = (429, 355)
 BORDER, TITLE_HEIGHT = 3, 30
 FRAME = (WINDOW[0] + 2 * BORDER, WINDOW[1] + TITLE_HEIGHT + BORDER)
 MAXIMISE_FROM_RIGHT, TITLE_Y = 40, 15
-# The size of the window's entries, into which the test types.
-ENTRY = (49, 21)
+# Where the window is designed, and the entry the focus starts in, into
+# which the test types.
+DESIGN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "ui",
+                      "main_window.ui")
+FIRST_ENTRY = "heightEntry"
 # The compositor draws its own pointer into the output. The bottom rows
 # are where it is parked and never looked at, but to see that the
 # compositor has handled everything sent before it moved.
@@ -102,6 +105,29 @@ def on_x_window(screen, windows, keyboard, window, box, draws_pointer=True):
     return Output(lambda part: screen.grab(window, part), point, box, draws_pointer)
 
 
+def designed_box(name):
+    """(x, y, width, height) in the window of the control `name`, as the
+    window's design places it, inside the frames that hold it."""
+    import xml.etree.ElementTree as ElementTree
+
+    def geometry(widget):
+        rect = widget.find("./property[@name='geometry']/rect")
+        return tuple(int(rect.find(field).text) for field in ("x", "y", "width", "height"))
+
+    def find(widget, left, top):
+        for child in widget.findall("./widget"):
+            x, y, width, height = geometry(child)
+            if child.get("name") == name:
+                return left + x, top + y, width, height
+            found = find(child, left + x, top + y)
+            if found:
+                return found
+        return None
+
+    return find(ElementTree.parse(DESIGN).getroot().find("./widget"), 0, 0) \
+        or fail(f"{DESIGN} has no control called {name}")
+
+
 def window_area(frame_bounds):
     """(x, y, width, height) of the window inside Qt's title bar and
     borders, given the frame's (width, height, x, y)."""
@@ -154,11 +180,16 @@ def check(program_path, outputs, keyboard, shortcuts):
         wait_until("the typed text to arrive in the window",
                    lambda: not pictures.same(empty_window, window_picture()))
         typed = first.settled()
-        # The digits alone changed, inside one entry: not a focus moved.
+        # The digits alone changed, inside the entry the focus starts in:
+        # not a focus moved, nor text typed elsewhere.
         typing = pictures.changed(empty_window, pictures.crop(typed, *window_area(frame)))
-        if typing is None or typing[0] > ENTRY[0] or typing[1] > ENTRY[1]:
-            fail(f"the typed text did not arrive in an entry: the window changed in {typing} "
-                 f"(width, height, x, y): {pictures.keep('typed', empty, typed)}")
+        entry_x, entry_y, entry_width, entry_height = designed_box(FIRST_ENTRY)
+        if typing is None or not (entry_x <= typing[2] and typing[2] + typing[0] <= entry_x
+                                  + entry_width and entry_y <= typing[3]
+                                  and typing[3] + typing[1] <= entry_y + entry_height):
+            fail(f"the typed text did not arrive in {FIRST_ENTRY} at "
+                 f"{designed_box(FIRST_ENTRY)} (x, y, width, height): the window changed in "
+                 f"{typing} (width, height, x, y): {pictures.keep('typed', empty, typed)}")
 
         def resize_requests(output, bounds, unchanged):
             # Each request, then `unchanged(what)`, which fails unless all
