@@ -74,7 +74,7 @@ def main():
     # Each part's programs, checked before anything starts.
     needed = tools.of_part("x11")
     if args.wm:
-        needed.append(args.wm)
+        needed += [args.wm, *tools.of_part(args.wm)]
     if args.compositor:
         needed += [args.compositor, *tools.of_part(args.compositor)]
     if args.a11y:

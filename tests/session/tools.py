@@ -55,6 +55,9 @@ def _present(tool):
         from gi.repository import Gst
         Gst.init(None)
         return Gst.ElementFactory.find(name) is not None
+    if kind == "file":
+        import glob
+        return bool(glob.glob(name))
     return shutil.which(tool) is not None
 
 

@@ -274,6 +274,27 @@ class Windows:
         self._window(window).configure(x=x, y=y)
         self._display.sync()
 
+    def under_pointer(self):
+        """The ids of the windows the pointer is in, from the top-level one
+        down to the deepest, as the X server hands out a click there."""
+        chain, window = [], self._root
+        while True:
+            child = window.query_pointer().child
+            if not child:
+                return chain
+            chain.append(child.id)
+            window = child
+
+    def top_level(self, window):
+        """The id of the child of the root window that holds `window`: its
+        window manager's frame, once it has one."""
+        current = self._window(window)
+        while True:
+            parent = current.query_tree().parent
+            if parent.id == self._root.id:
+                return current.id
+            current = parent
+
     def pointer(self):
         """(x, y) of the pointer on the screen."""
         where = self._root.query_pointer()

@@ -111,10 +111,17 @@ def main():
         check("a maximise request")
         windows.add_states(window, "_NET_WM_STATE_MAXIMIZED_HORZ")
         check("a horizontal maximise request")
-        # A double click in the middle of the title bar, above the window.
+        # A double click in the middle of the title bar, above the window:
+        # where the X server gives it to the window manager's frame, not to
+        # the window nor to anything else.
         _, _, top, _ = windows.frame_extents(window)
         x, y, width, _ = place
         keyboard.move(x + width // 2, y - top // 2)
+        under = windows.under_pointer()
+        if not under or under[0] != windows.top_level(window) or window in under:
+            failing(f"the pointer at {windows.pointer()} is not on {wm}'s frame of the window "
+                    f"but in {under} (the window {window}, its frame "
+                    f"{windows.top_level(window)})")
         keyboard.click(repeat=2)
         check("a double click on the title")
     print(f"{wm}: the window stayed {SIZE[0]}x{SIZE[1]} at its place with its text")
