@@ -40,9 +40,11 @@ bool FixedSizeGuard::eventFilter(QObject* watched, QEvent* event) {
     window->setWindowStates(states & ~kSizeChangingStates);
   } else if (window->property(kPaintingHeld).toBool()) {
     // The desktop may hand the window back smaller than it was: Qt 6.11's
-    // Wayland client drops its title bar for full screen and, leaving it,
-    // fits the window and the title bar back into the size the window had
-    // without them. The window's own size is the one it is fixed at. A
+    // Wayland client drops its title bar for full screen before it notes
+    // the size to come back to, and, leaving full screen, fits the window
+    // and the title bar into that size, which was the window's without
+    // them; since Qt 6.7 the fixed size no longer bounds what it applies.
+    // The window's own size is the one it is fixed at. A
     // window still larger is left alone: an X11 window manager (KWin) that
     // reports the normal state before it has put the window back would
     // otherwise be told to keep it where full screen had it.
