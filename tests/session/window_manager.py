@@ -10,11 +10,13 @@ import time
 from processes import READY_WITHIN, Part
 from tools import fail
 
-# How each is started: without a compositor, and replacing none.
+# How each is started: without a compositor where it can do without, and
+# replacing none. KWin composites unless told not to; composited, KWin 6.7
+# blends its title bar's outline into the window's corner pixel.
 COMMANDS = {
     "openbox": ["openbox"],
     "xfwm4": ["xfwm4", "--compositor=off"],
-    "kwin_x11": ["kwin_x11"],
+    "kwin_x11": ["env", "KWIN_COMPOSE=N", "kwin_x11"],
     "mutter": ["mutter", "--x11", "--replace"],
 }
 
