@@ -23,7 +23,7 @@ foreach(wm openbox xfwm4 kwin_x11 mutter)
   bmi_add_system_test(NAME x11_fixed_under_${wm}
     COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/x11/window_manager_requests.py
             ${wm} ${BMI_PROGRAM}
-    WM ${wm} NEEDS python3:PIL PACKAGE_TEST window-managers TIMEOUT 120 SKIP_RETURN_CODE 77)
+    WM ${wm} NEEDS python3:PIL PACKAGE_TEST window-managers TIMEOUT 240 SKIP_RETURN_CODE 77)
 endforeach()
 # The same as a native Wayland client of Weston, KWin and mutter, with Qt's
 # own title bar: Weston's and KWin's two outputs side by side on the X
@@ -31,15 +31,15 @@ endforeach()
 bmi_add_system_test(NAME wayland_fixed_under_weston
   COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/wayland/window_on_weston.py ${BMI_PROGRAM}
   SCREEN 1700x700 COMPOSITOR weston OUTPUTS 2 OUTPUT_SIZE 800x600 NEEDS python3:PIL
-  PACKAGE_TEST window-managers TIMEOUT 120)
+  PACKAGE_TEST window-managers TIMEOUT 240)
 bmi_add_system_test(NAME wayland_fixed_under_kwin
   COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/wayland/window_on_kwin.py ${BMI_PROGRAM}
   SCREEN 1700x700 COMPOSITOR kwin_wayland OUTPUTS 2 OUTPUT_SIZE 800x600 NEEDS python3:PIL
-  PACKAGE_TEST window-managers TIMEOUT 120)
+  PACKAGE_TEST window-managers TIMEOUT 240)
 bmi_add_system_test(NAME wayland_fixed_under_mutter
   COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/wayland/window_on_mutter.py ${BMI_PROGRAM}
   COMPOSITOR mutter OUTPUTS 1 OUTPUT_SIZE 800x700 NEEDS python3:PIL
-  PACKAGE_TEST window-managers TIMEOUT 120)
+  PACKAGE_TEST window-managers TIMEOUT 240)
 
 # A display that is named but cannot be opened (no compositor at that
 # Wayland socket, no X server at that display): the same one line as with
@@ -93,7 +93,7 @@ set_tests_properties(start_fails_broken_plugin PROPERTIES
 # its own time limit).
 bmi_add_system_test(NAME atspi_end_to_end
   COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/a11y/atspi_e2e.py ${BMI_PROGRAM}
-  A11Y NEEDS python3:pyatspi PACKAGE_TEST accessibility TIMEOUT 120)
+  A11Y NEEDS python3:pyatspi PACKAGE_TEST accessibility TIMEOUT 240)
 bmi_add_system_test(NAME x11_keyboard_and_mouse
   COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/a11y/keyboard_and_mouse.py ${BMI_PROGRAM}
   A11Y NEEDS python3:pyatspi setxkbmap xclip PACKAGE_TEST accessibility TIMEOUT 180)

@@ -14,7 +14,7 @@ from gi.repository import GLib
 
 from program_run import Program as Started
 from tools import fail
-from waiting import wait_until
+from waiting import STARTS_WITHIN, wait_until
 from x_input import Windows
 
 
@@ -119,7 +119,8 @@ class Program:
             desktop = pyatspi.Registry.getDesktop(0)
             self.app = wait_for(
                 "the application on the accessibility bus",
-                lambda: next((a for a in desktop if a and a.name == "bmicalc"), None))
+                lambda: next((a for a in desktop if a and a.name == "bmicalc"), None),
+                timeout=STARTS_WITHIN)
             self.window = wait_for("the main window", lambda: next(
                 (w for w in self.app if w and w.name == TITLE), None))
         except SystemExit:
@@ -133,7 +134,8 @@ class Program:
         """Gives the window the keyboard, through the X server."""
         windows = Windows()
         window = wait_until("the program's window on the X server",
-                            lambda: windows.of_process(self.process.pid))[0]
+                            lambda: windows.of_process(self.process.pid),
+                            within=STARTS_WITHIN)[0]
         windows.focus(window)
         wait_until("the focus in the window", lambda: windows.focused() == window)
         windows.close()

@@ -7,6 +7,9 @@ from tools import fail
 
 # Long enough for a loaded CI machine; a test that is right waits far less.
 WITHIN = 30.0
+# For a program's first window: a fresh testbed on a busy two-core machine,
+# its caches cold, once took longer than 20 s to show one.
+STARTS_WITHIN = 120.0
 _POLL = 0.05
 
 

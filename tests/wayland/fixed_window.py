@@ -15,7 +15,7 @@ import os
 import pictures
 from program_run import Program
 from tools import fail
-from waiting import wait_until
+from waiting import STARTS_WITHIN, wait_until
 
 # Qt's title bar adds 3 pixels left, right and below and 30 above the
 # 429 x 355 window; its buttons are 18 pixels wide, 5 apart, 8 from the
@@ -163,7 +163,7 @@ def check(program_path, outputs, keyboard, shortcuts):
             return found if found and found[:2] == FRAME else None
 
         frame = wait_until(f"a window of {FRAME[0]}x{FRAME[1]} on the first output",
-                           frame_on_first, explain=lambda: f"there is {first.bounds(first.grab())}"
+                           frame_on_first, within=STARTS_WITHIN, explain=lambda: f"there is {first.bounds(first.grab())}"
                            f" ({pictures.keep('first', first.grab())})")
 
         def window_picture():

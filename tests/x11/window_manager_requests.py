@@ -13,7 +13,7 @@ import sys
 import pictures
 from program_run import Program
 from tools import fail
-from waiting import wait_until
+from waiting import STARTS_WITHIN, wait_until
 from x_input import Input, Windows
 
 SIZE = (429, 355)
@@ -36,7 +36,7 @@ def main():
             program.check_alive()
             return windows.of_process(program.pid)
 
-        window = wait_until("the program's window", shown, within=20)[0]
+        window = wait_until("the program's window", shown, within=STARTS_WITHIN)[0]
         wait_until(f"{wm} to frame the window", lambda: windows.frame_extents(window))
         # Active, as the window manager says, and given the keyboard by it:
         # a focus set past the window manager may be taken back later,
