@@ -138,6 +138,15 @@ def main():
         if status == 0:
             shutil.rmtree(work, ignore_errors=True)
         else:
+            # Under autopkgtest the testbed, and its /tmp, go when the test
+            # ends; what autopkgtest keeps is its artifacts folder.
+            artifacts = os.environ.get("AUTOPKGTEST_ARTIFACTS")
+            if artifacts:
+                kept = os.path.join(artifacts, os.path.basename(work))
+                shutil.copytree(work, kept, symlinks=True, ignore_dangling_symlinks=True,
+                                ignore=shutil.ignore_patterns("*.sock", "runtime"),
+                                dirs_exist_ok=True)
+                work = kept
             print(f"desktop session: the test ended with status {status}; what its parts "
                   f"wrote is in {work}", file=sys.stderr)
     return status

@@ -207,6 +207,13 @@ class Windows:
         return [window.id for window in self._all()
                 if matches(self.name(window)) and self._viewable(window)]
 
+    def described(self):
+        """The shown windows, each as (id, title, _NET_WM_PID): what a
+        failure to find one says there is instead."""
+        return [(hex(window.id), self.name(window.id), (self.property(window.id, "_NET_WM_PID")
+                                                         or [None])[0])
+                for window in self._all() if self._viewable(window)]
+
     def property(self, window, name):
         """The values of the property `name` of `window`, or None."""
         from Xlib import error

@@ -36,7 +36,8 @@ def main():
             program.check_alive()
             return windows.of_process(program.pid)
 
-        window = wait_until("the program's window", shown, within=STARTS_WITHIN)[0]
+        window = wait_until("the program's window", shown, within=STARTS_WITHIN,
+                            explain=lambda: f"the shown windows are {windows.described()}")[0]
         wait_until(f"{wm} to frame the window", lambda: windows.frame_extents(window))
         # Active, as the window manager says, and given the keyboard by it:
         # a focus set past the window manager may be taken back later,
