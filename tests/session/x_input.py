@@ -208,11 +208,17 @@ class Windows:
                 if matches(self.name(window)) and self._viewable(window)]
 
     def described(self):
-        """The shown windows, each as (id, title, _NET_WM_PID): what a
-        failure to find one says there is instead."""
-        return [(hex(window.id), self.name(window.id), (self.property(window.id, "_NET_WM_PID")
-                                                         or [None])[0])
-                for window in self._all() if self._viewable(window)]
+        """The windows that have a title or a process, each as (id, title,
+        _NET_WM_PID, shown): what a failure to find one says there is
+        instead. A window not shown may wait for its window manager to let
+        it map."""
+        found = []
+        for window in self._all():
+            title = self.name(window.id)
+            pid = (self.property(window.id, "_NET_WM_PID") or [None])[0]
+            if title is not None or pid is not None:
+                found.append((hex(window.id), title, pid, self._viewable(window)))
+        return found
 
     def property(self, window, name):
         """The values of the property `name` of `window`, or None."""
