@@ -12,8 +12,7 @@ from gi.repository import Gio, GLib, Gst  # noqa: E402
 from PIL import Image  # noqa: E402
 
 import x_input  # noqa: E402
-from tools import fail  # noqa: E402
-from waiting import WITHIN, wait_until  # noqa: E402
+from waiting import wait_until  # noqa: E402
 
 _REMOTE_DESKTOP = "org.gnome.Mutter.RemoteDesktop"
 _SCREEN_CAST = "org.gnome.Mutter.ScreenCast"
@@ -90,12 +89,14 @@ class RemoteDesktop:
                                        lambda *signal: nodes.setdefault(signal[2],
                                                                         signal[5][0]))
         self._call(_REMOTE_DESKTOP, session, _REMOTE_DESKTOP + ".Session", "Start", None)
-        deadline = time.monotonic() + WITHIN
         context = GLib.MainContext.default()
-        while len(nodes) < len(self.monitors) and time.monotonic() < deadline:
-            context.iteration(False) or time.sleep(0.01)
-        if len(nodes) < len(self.monitors):
-            fail(f"mutter made no PipeWire stream of its monitors within {WITHIN:.0f} s")
+
+        def all_streams():
+            while context.iteration(False):
+                pass
+            return len(nodes) == len(self.monitors)
+
+        wait_until("mutter's PipeWire streams of its monitors", all_streams)
         self._pipelines = []
         for monitor in self.monitors:
             monitor._sink = self._play(nodes[monitor.stream])
