@@ -11,7 +11,8 @@ import sys
 import pictures
 from fixed_window import check, on_x_window
 from waiting import wait_until
-from x_input import Input, Windows
+from x_input import Input
+from x_windows import Windows
 
 OUTPUT_SIZE = (800, 600)
 SHORTCUTS = ("super+shift+m", "super+shift+f")

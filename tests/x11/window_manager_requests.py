@@ -12,9 +12,9 @@ import sys
 
 import pictures
 from program_run import Program
-from tools import fail
-from waiting import STARTS_WITHIN, wait_until
-from x_input import Input, Windows
+from waiting import STARTS_WITHIN, fail, wait_until
+from x_input import Input
+from x_windows import Windows
 
 SIZE = (429, 355)
 RESIZING_STATES = {"_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_MAXIMIZED_VERT",
