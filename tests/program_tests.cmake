@@ -24,6 +24,13 @@ foreach(wm openbox xfwm4 kwin_x11 mutter)
     COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/x11/window_manager_requests.py
             ${wm} ${BMI_PROGRAM}
     WM ${wm} NEEDS python3:PIL PACKAGE_TEST window-managers TIMEOUT 240 SKIP_RETURN_CODE 77)
+  # The session's sign that the window manager is ready: stopped right
+  # after it and sent a window, it must map it once let go on. The test
+  # starts the window manager itself, as the session does.
+  bmi_add_system_test(NAME x11_ready_under_${wm}
+    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/x11/window_manager_ready.py ${wm}
+    NEEDS ${wm} ${BMI_PART_TOOLS_${wm}} PACKAGE_TEST window-managers TIMEOUT 240
+    SKIP_RETURN_CODE 77)
 endforeach()
 # The same as a native Wayland client of Weston, KWin and mutter, with Qt's
 # own title bar: Weston's and KWin's two outputs side by side on the X

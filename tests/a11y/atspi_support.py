@@ -8,14 +8,12 @@ CTest hands them the build's settings they compare the program with:
 BMI_WINDOW_TITLE, the window's title.
 """
 import os
-import time
 
 from gi.repository import GLib
 
 from program_run import Program as Started
-from tools import fail
-from waiting import STARTS_WITHIN, wait_until
-from x_input import Windows
+from waiting import STARTS_WITHIN, WITHIN, fail, wait_until
+from x_windows import Windows
 
 
 try:
@@ -27,13 +25,13 @@ TITLE = os.environ.get("BMI_WINDOW_TITLE") or fail(
     "BMI_WINDOW_TITLE is not set: CTest sets it to the window title the build chose")
 
 
-def wait_for(what, probe, timeout=15.0):
+def wait_for(what, probe, timeout=WITHIN, alive=()):
     def tolerant():
         try:
             return probe()
         except Exception:  # the tree changes under us while the window updates
             return None
-    return wait_until(what, tolerant, within=timeout)
+    return wait_until(what, tolerant, within=timeout, alive=alive)
 
 
 def find(root, role, name=None):
@@ -82,16 +80,12 @@ class Events:
         self._pump()
         self._heard.clear()
 
-    def wait(self, what, matches, timeout=15.0):
+    def wait(self, what, matches, timeout=WITHIN):
         """The first object heard since clear() that `matches`."""
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
+        def heard():
             self._pump()
-            found = next((o for o in self._heard if self._matches(matches, o)), None)
-            if found is not None:
-                return found
-            time.sleep(0.05)
-        fail("timed out waiting for " + what)
+            return next((o for o in self._heard if self._matches(matches, o)), None)
+        return wait_until(what, heard, within=timeout)
 
     @staticmethod
     def _matches(matches, heard):
@@ -120,9 +114,9 @@ class Program:
             self.app = wait_for(
                 "the application on the accessibility bus",
                 lambda: next((a for a in desktop if a and a.name == "bmicalc"), None),
-                timeout=STARTS_WITHIN)
+                timeout=STARTS_WITHIN, alive=[self._started])
             self.window = wait_for("the main window", lambda: next(
-                (w for w in self.app if w and w.name == TITLE), None))
+                (w for w in self.app if w and w.name == TITLE), None), alive=[self._started])
         except SystemExit:
             self.stop()
             raise
@@ -135,7 +129,7 @@ class Program:
         windows = Windows()
         window = wait_until("the program's window on the X server",
                             lambda: windows.of_process(self.process.pid),
-                            within=STARTS_WITHIN)[0]
+                            within=STARTS_WITHIN, alive=[self._started])[0]
         windows.focus(window)
         wait_until("the focus in the window", lambda: windows.focused() == window)
         windows.close()

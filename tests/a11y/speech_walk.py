@@ -4,9 +4,8 @@ Orca says until the next is checked against its table (expected_speech):
 the stop's utterances in order and nothing else, key echo left out. Each
 stop is reported PASS or FAIL, and a failure ends only its own stop."""
 
-from waiting import came_true
+from waiting import SPEECH_WITHIN, came_true
 
-TIMEOUT = 20.0  # for each thing Orca is waited for; it is slow on a busy machine
 QUIET = 0.25  # how long Orca logs nothing once it has done with all it was told
 
 
@@ -14,7 +13,7 @@ class StopFailed(Exception):
     """What went wrong at a stop."""
 
 
-def wait_until(condition, timeout=TIMEOUT):
+def wait_until(condition, timeout=SPEECH_WITHIN):
     """Whether `condition` came true within `timeout` seconds."""
     return bool(came_true(condition, timeout, poll=0.02))
 
@@ -33,7 +32,7 @@ class Walk:
     def begin(self):
         """Starts the walk at what Orca says once it is on: the window's
         opening first."""
-        on = self.log.wait(lambda said: self.log.says(said, "Screen reader on."), 0, TIMEOUT)
+        on = self.log.wait(lambda said: self.log.says(said, "Screen reader on."), 0, SPEECH_WITHIN)
         if on is None:
             raise StopFailed(f"Orca's log does not say that it is on:\n{self.log.transcript()}")
         self.since = on + 1
@@ -42,7 +41,7 @@ class Walk:
 
     def _when_quiet(self, before):
         if not wait_until(lambda: self.log.quiet_for() >= QUIET):
-            raise StopFailed(f"Orca was still busy {TIMEOUT:.0f} s before {before}")
+            raise StopFailed(f"Orca was still busy {SPEECH_WITHIN:.0f} s before {before}")
 
     def press(self, key):
         """Presses `key` once Orca has done with all it was told before.
@@ -68,7 +67,7 @@ class Walk:
             held = self.log.presses() + 1
             self.keyboard.key_down(modifier)
             if not wait_until(lambda: self.log.presses() >= held):
-                raise StopFailed(f"Orca did not receive {modifier} within {TIMEOUT:.0f} s")
+                raise StopFailed(f"Orca did not receive {modifier} within {SPEECH_WITHIN:.0f} s")
             self.press(key)
         return do
 
@@ -77,7 +76,7 @@ class Walk:
     def _said(self, utterance, since):
         """Waits for `utterance`, checks that nothing else was said since
         `since`; returns where to look from next."""
-        found = self.log.wait(lambda u: self.log.says(u, utterance), since, TIMEOUT)
+        found = self.log.wait(lambda u: self.log.says(u, utterance), since, SPEECH_WITHIN)
         if found is None:
             raise StopFailed(f"Orca did not say {utterance!r}; it said:\n"
                              f"{self.log.transcript(since)}")
@@ -94,7 +93,7 @@ class Walk:
             return  # nothing, which _nothing_more checks
         firsts = [wording[0] for wording in wordings]
         found = self.log.wait(lambda u: any(self.log.says(u, f) for f in firsts),
-                              self.since, TIMEOUT)
+                              self.since, SPEECH_WITHIN)
         if found is None:
             raise StopFailed(f"Orca said none of {wordings!r}; it said:\n"
                              f"{self.log.transcript(self.since)}")

@@ -7,14 +7,12 @@ keyboard and mouse driven; mutter, which from version 50 on runs nested no
 more, runs headless, with PipeWire and its session manager beside it for
 its screen cast (screen_cast.py)."""
 import os
-import select
 import shutil
 import socket
 import struct
-import time
 
-from processes import READY_WITHIN, Part
-from tools import fail
+from processes import Part
+from waiting import ANSWERS_WITHIN, READY_WITHIN, fail, wait_until
 
 SOCKET = "wayland-bmi"
 
@@ -118,29 +116,24 @@ def _pipewire(work, env):
             except OSError:
                 return False
 
-    deadline = time.monotonic() + READY_WITHIN
-    while not answers():
-        pipewire.check_alive()
-        if time.monotonic() >= deadline:
-            fail(f"PipeWire took no client at {path} within {READY_WITHIN:.0f} s:\n"
-                 f"{pipewire.output()}")
-        time.sleep(0.05)
+    wait_until(f"PipeWire to take a client at {path}", answers, within=READY_WITHIN,
+               alive=[pipewire], explain=pipewire.output)
     # WirePlumber says nowhere that it is ready; the screen cast's first
     # picture, which it links, is the sign.
     return [pipewire, Part("wireplumber", ["wireplumber"], work, env)]
 
 
 def _wait_notify(part, notify):
-    deadline = time.monotonic() + READY_WITHIN
-    while True:
-        left = deadline - time.monotonic()
-        if left <= 0:
-            fail(f"{part.name} did not say it was ready within {READY_WITHIN:.0f} s:\n"
-                 f"{part.output()}")
-        ready, _, _ = select.select([notify], [], [], min(left, 1.0))
-        if ready and b"READY=1" in notify.recv(4096).split(b"\n"):
-            return
-        part.check_alive()
+    notify.setblocking(False)
+
+    def said_ready():
+        try:
+            return b"READY=1" in notify.recv(4096).split(b"\n")
+        except BlockingIOError:
+            return False
+
+    wait_until(f"{part.name} to say it is ready", said_ready, within=READY_WITHIN, alive=[part],
+               explain=part.output, wake_on=[notify])
 
 
 def _interfaces(path):
@@ -150,7 +143,7 @@ def _interfaces(path):
     answers there."""
     try:
         with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as connection:
-            connection.settimeout(5.0)
+            connection.settimeout(ANSWERS_WITHIN)
             connection.connect(path)
             # wl_display (object 1): get_registry (opcode 1) as object 2,
             # then sync (opcode 0) as object 3.
@@ -182,17 +175,17 @@ NEEDED_GLOBALS = ("wl_compositor", "wl_shm", "wl_seat", "xdg_wm_base")
 
 
 def _wait_globals(part, path, outputs):
-    deadline = time.monotonic() + READY_WITHIN
-    while True:
-        found = _interfaces(path)
-        if found is not None and all(name in found for name in NEEDED_GLOBALS) \
-                and found.count("wl_output") == outputs:
-            return
-        part.check_alive()
-        if time.monotonic() >= deadline:
-            fail(f"{part.name} did not offer {', '.join(NEEDED_GLOBALS)} and {outputs} outputs "
-                 f"at {path} within {READY_WITHIN:.0f} s (it offers {found}):\n{part.output()}")
-        time.sleep(0.1)
+    offered = []
+
+    def ready():
+        offered[:] = [_interfaces(path)]
+        found = offered[0]
+        return found is not None and all(name in found for name in NEEDED_GLOBALS) \
+            and found.count("wl_output") == outputs
+
+    wait_until(f"{part.name} to offer {', '.join(NEEDED_GLOBALS)} and {outputs} outputs at {path}",
+               ready, within=READY_WITHIN, alive=[part],
+               explain=lambda: f"it offers {offered[0]}:\n{part.output()}")
 
 
 # Each compositor's command, whether it says it is ready through sd_notify

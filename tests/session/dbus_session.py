@@ -3,8 +3,8 @@ developer's desktop, and on request the accessibility bus with its registry
 up before the test starts, where Qt, the tests and Orca meet."""
 import os
 
-from processes import READY_WITHIN, Part, read_line
-from tools import fail
+from processes import Part, read_line
+from waiting import ANSWERS_WITHIN, READY_WITHIN, wait_until
 
 AT_SPI_BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
@@ -28,41 +28,12 @@ def _connect(address):
         | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
 
 
-def _wait_for_name(connection, name, part):
-    """Waits, on the bus's own news of names, until `name` has an owner."""
-    from gi.repository import Gio, GLib
-    loop = GLib.MainLoop()
-    outcome = {}
-
-    def appeared(*_):
-        outcome["up"] = True
-        loop.quit()
-
-    def check(*_):
-        if part.process.poll() is not None:
-            loop.quit()
-            return False
-        return True
-
-    def give_up(*_):
-        outcome["timed out"] = True
-        loop.quit()
-        return False
-
-    watch = Gio.bus_watch_name_on_connection(connection, name, Gio.BusNameWatcherFlags.NONE,
-                                             appeared, None)
-    checker = GLib.timeout_add(500, check)
-    timer = GLib.timeout_add(int(READY_WITHIN * 1000), give_up)
-    loop.run()
-    Gio.bus_unwatch_name(watch)
-    if "timed out" not in outcome:
-        GLib.source_remove(timer)
-    if part.process.poll() is None:
-        GLib.source_remove(checker)
-    if "up" not in outcome:
-        part.check_alive()
-        fail(f"{part.name} did not take the name {name} within {READY_WITHIN:.0f} s:\n"
-             f"{part.output()}")
+def _has_owner(connection, name):
+    from gi.repository import GLib
+    return connection.call_sync("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                "org.freedesktop.DBus", "NameHasOwner", GLib.Variant("(s)", (name,)),
+                                GLib.VariantType("(b)"), 0, int(ANSWERS_WITHIN * 1000),
+                                None).unpack()[0]
 
 
 def start_accessibility_bus(work, env):
@@ -72,7 +43,9 @@ def start_accessibility_bus(work, env):
     from gi.repository import GLib
     part = Part("at-spi-bus-launcher", [AT_SPI_BUS_LAUNCHER, "--launch-immediately"], work, env)
     session = _connect(env["DBUS_SESSION_BUS_ADDRESS"])
-    _wait_for_name(session, "org.a11y.Bus", part)
+    wait_until(f"{part.name} to take the name org.a11y.Bus",
+               lambda: _has_owner(session, "org.a11y.Bus"), within=READY_WITHIN, alive=[part],
+               explain=part.output)
     address = session.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
                                 None, GLib.VariantType("(s)"), 0, -1, None).unpack()[0]
     registry = _connect(address)

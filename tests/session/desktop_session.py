@@ -35,6 +35,7 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import tools  # noqa: E402
+from waiting import fail  # noqa: E402
 
 def arguments():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
@@ -131,7 +132,7 @@ def main():
             problem = orca.stop(wake=lambda: keyboard.press("shift"))
             keyboard.close()
             if problem:
-                tools.fail(problem)
+                fail(problem)
     finally:
         for part in reversed(parts):
             part.stop()

@@ -18,6 +18,8 @@ import re
 import threading
 import time
 
+from waiting import came_true
+
 # The text, then the voice: "voice=NAME", a dictionary (which may go on
 # over the next lines) or a list, or nothing.
 _SPEECH = re.compile(r"SPEECH OUTPUT: '(.*?)'\s*(?:voice=\S+?\s*)?(?:\{.*|\[.*)?$")
@@ -178,15 +180,12 @@ class Log:
     def wait(self, matches, since, timeout):
         """The index of the first utterance from `since` on that `matches`,
         or None when Orca has not said one within `timeout` seconds."""
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
+        def said():
             with self._lock:
-                found = [i for i, u in enumerate(self._utterances[since:], since)
-                         if not u.echo and matches(u)]
-            if found:
-                return found[0]
-            time.sleep(0.05)
-        return None
+                return [i for i, u in enumerate(self._utterances[since:], since)
+                        if not u.echo and matches(u)]
+        found = came_true(said, timeout)
+        return found[0] if found else None
 
     def transcript(self, start=0, end=None):
         with self._lock:

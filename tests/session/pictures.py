@@ -6,6 +6,8 @@ import os
 from PIL import Image, ImageChops
 from Xlib import X, display as xdisplay
 
+from waiting import WITHIN, came_true
+
 
 class Screen:
     """The session's X server (DISPLAY), for grabbing what it shows."""
@@ -78,23 +80,23 @@ def crop(picture, x, y, width, height):
     return picture.crop((x, y, x + width, y + height))
 
 
-def settled(take, quiet=0.6, within=30.0):
+def settled(take, quiet=0.6, within=WITHIN):
     """The picture `take()` gives once it has stopped changing: the same,
     pixel for pixel, in every picture taken for `quiet` seconds (by
     default longer than Qt's text cursor stays on or off, so that a
     blinking one is never still). None when it is still changing after
     `within` seconds."""
     import time
-    deadline = time.monotonic() + within
-    last, since = take(), time.monotonic()
-    while time.monotonic() < deadline:
-        time.sleep(0.05)
+    last = [take(), time.monotonic()]
+
+    def still():
         now = take()
-        if not same(last, now):
-            last, since = now, time.monotonic()
-        elif time.monotonic() - since >= quiet:
-            return now
-    return None
+        if not same(last[0], now):
+            last[:] = [now, time.monotonic()]
+            return None
+        return now if time.monotonic() - last[1] >= quiet else None
+
+    return came_true(still, within)
 
 
 def keep(name, *named_pictures):

@@ -5,11 +5,8 @@ import os
 import select
 import signal
 import subprocess
-import time
 
-from tools import fail
-
-READY_WITHIN = 120.0  # seconds; a loaded CI machine starts KWin or Orca slowly
+from waiting import READY_WITHIN, STOPS_WITHIN, fail, wait_until
 
 
 def die_with_parent():
@@ -43,7 +40,7 @@ class Part:
             fail(f"{self.name} ended with status {self.process.returncode} before it was ready:\n"
                  f"{self.output()}")
 
-    def stop(self, within=10.0):
+    def stop(self, within=STOPS_WITHIN):
         """Ends the part (SIGTERM, then SIGKILL); whether it ended by itself in time."""
         if self.process.poll() is None:
             try:
@@ -66,20 +63,18 @@ class Part:
 def read_line(fd, part, what):
     """The first line a part writes to the pipe `fd`: its own word that it
     is ready. Fails when the part ends or says nothing in time."""
-    deadline = time.monotonic() + READY_WITHIN
-    data = b""
-    while b"\n" not in data:
-        left = deadline - time.monotonic()
-        if left <= 0:
-            fail(f"{part.name} did not report {what} within {READY_WITHIN:.0f} s:\n{part.output()}")
-        ready, _, _ = select.select([fd], [], [], min(left, 1.0))
-        if ready:
+    data = bytearray()
+
+    def line_written():
+        while b"\n" not in data and select.select([fd], [], [], 0)[0]:
             chunk = os.read(fd, 4096)
             if not chunk:
                 part.check_alive()
                 fail(f"{part.name} closed its pipe before reporting {what}:\n{part.output()}")
-            data += chunk
-        else:
-            part.check_alive()
+            data.extend(chunk)
+        return b"\n" in data
+
+    wait_until(f"{part.name} to report {what}", line_written, within=READY_WITHIN, alive=[part],
+               explain=part.output, wake_on=[fd])
     os.close(fd)
-    return data.split(b"\n", 1)[0].decode().strip()
+    return bytes(data).split(b"\n", 1)[0].decode().strip()

@@ -4,7 +4,7 @@ ended can say what it said."""
 import os
 import subprocess
 
-from tools import fail
+from waiting import STOPS_WITHIN, fail
 
 
 class Program:
@@ -30,7 +30,7 @@ class Program:
         if self.process.poll() is None:
             self.process.terminate()
             try:
-                self.process.wait(timeout=10)
+                self.process.wait(timeout=STOPS_WITHIN)
             except subprocess.TimeoutExpired:
                 self.process.kill()
                 self.process.wait()

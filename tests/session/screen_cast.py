@@ -12,7 +12,7 @@ from gi.repository import Gio, GLib, Gst  # noqa: E402
 from PIL import Image  # noqa: E402
 
 import x_input  # noqa: E402
-from waiting import wait_until  # noqa: E402
+from waiting import ANSWERS_WITHIN, wait_until  # noqa: E402
 
 _REMOTE_DESKTOP = "org.gnome.Mutter.RemoteDesktop"
 _SCREEN_CAST = "org.gnome.Mutter.ScreenCast"
@@ -124,7 +124,8 @@ class RemoteDesktop:
     def _call(self, destination, path, interface, method, arguments, reply=None):
         return self._bus.call_sync(destination, path, interface, method, arguments,
                                    GLib.VariantType(reply) if reply else None,
-                                   Gio.DBusCallFlags.NONE, 10000, None).unpack()
+                                   Gio.DBusCallFlags.NONE, int(ANSWERS_WITHIN * 1000),
+                                   None).unpack()
 
     def _layout(self):
         """The monitors, from left to right, as the compositor lays them out."""

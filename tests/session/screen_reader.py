@@ -10,14 +10,11 @@ import re
 import signal
 import subprocess
 import threading
-import time
 import tty
 
 from orca_log import format_of, spoken, words
-from processes import READY_WITHIN, Part
-from tools import fail
-
-STOP_WITHIN = 30.0
+from processes import Part
+from waiting import ORCA_STOPS_WITHIN, READY_WITHIN, came_true, fail
 
 
 def version():
@@ -41,7 +38,7 @@ class Orca:
         self._format = format_of(self.version)
         self._lines = []
         self._copied = False  # the whole log: Orca has closed it
-        self._changed = threading.Condition()
+        self._lock = threading.Lock()
         # Orca writes a file that is a terminal line by line, a plain file
         # only in blocks, which would hold back the last utterances.
         master, slave = pty.openpty()
@@ -57,8 +54,9 @@ class Orca:
         # Held open while Orca runs: the log ends when Orca closes it.
         self._slave = slave
         threading.Thread(target=self._copy, args=(master,), daemon=True).start()
-        if not self._wait_said("Screen reader on.", READY_WITHIN):
-            self.part.check_alive()
+        # Orca that ends before it is on fails the wait at once, with what
+        # it wrote.
+        if not self._wait_said("Screen reader on.", READY_WITHIN, alive=[self.part]):
             fail(f"Orca did not say it was on within {READY_WITHIN:.0f} s (log: {self.path})")
         env["BMI_ORCA_LOG"] = self.path
         env["BMI_ORCA_VERSION"] = str(self.version)
@@ -77,22 +75,20 @@ class Orca:
                 for line in lines:
                     copy.write(line + b"\n")
                 copy.flush()
-                with self._changed:
+                with self._lock:
                     self._lines += [line.decode("utf-8", "replace") for line in lines]
-                    self._changed.notify_all()
-        with self._changed:
+        with self._lock:
             self._copied = True
-            self._changed.notify_all()
 
-    def _wait_said(self, text, within):
-        deadline = time.monotonic() + within
-        with self._changed:
-            while not any(self._says(line, text) for line in self._lines):
-                left = deadline - time.monotonic()
-                if left <= 0 or self._copied:
-                    return False
-                self._changed.wait(min(left, 1.0))
-        return True
+    def _wait_said(self, text, within, alive=()):
+        """Whether Orca has said `text` within `within` seconds; not once
+        it has closed its log without saying it."""
+        def said():
+            with self._lock:
+                if any(self._says(line, text) for line in self._lines):
+                    return True
+                return None if not self._copied else "closed"
+        return came_true(said, within, alive) is True
 
     def _says(self, line, text):
         said = spoken(line)
@@ -106,16 +102,18 @@ class Orca:
         if process.poll() is not None:
             return f"Orca ended by itself, with status {process.returncode}"
         process.send_signal(signal.SIGTERM)
-        deadline = time.monotonic() + STOP_WITHIN
-        while process.poll() is None and time.monotonic() < deadline:
+
+        def stopped():
             wake()
             try:
                 process.wait(timeout=0.5)
             except subprocess.TimeoutExpired:
                 pass
-        if process.poll() is None:
+            return process.poll() is not None
+
+        if not came_true(stopped, ORCA_STOPS_WITHIN, poll=0):
             self.part.stop(within=0)
-            return f"Orca did not stop within {STOP_WITHIN:.0f} s of SIGTERM"
+            return f"Orca did not stop within {ORCA_STOPS_WITHIN:.0f} s of SIGTERM"
         os.close(self._slave)
         if not self._wait_said("Screen reader off.", 5.0):
             return "Orca stopped without saying so"

@@ -6,6 +6,8 @@ import os
 import shutil
 import sys
 
+from waiting import fail
+
 _TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "tools.txt")
 
 
@@ -26,11 +28,6 @@ def of_part(part):
     """The tools a part of a session needs: x11, a11y, orca, or a
     compositor's by its name."""
     return [tool for tool, _, needed_by in _rows() if part in (needed_by or "").split(",")]
-
-
-def fail(message):
-    print("FAIL:", message, file=sys.stderr, flush=True)
-    sys.exit(1)
 
 
 def _present(tool):

@@ -1,14 +1,15 @@
 """An X11 window manager by name, started in the session's X server and
-waited for by its own word that it manages the screen: the EWMH check
-window it puts on the root window (what `wmctrl -m` reads)."""
+waited for until it has finished starting: each has its own sign of that
+(READY_SIGNS). A window mapped before then may wait unmapped for as long
+as nothing else happens on the X server."""
+import os
 import re
-import select
+import shlex
 import subprocess
 import sys
-import time
 
-from processes import READY_WITHIN, Part
-from tools import fail
+from processes import Part
+from waiting import READY_WITHIN, fail, wait_until
 
 # How each is started: without a compositor where it can do without, and
 # replacing none. KWin composites unless told not to; composited, KWin 6.7
@@ -19,6 +20,10 @@ COMMANDS = {
     "kwin_x11": ["env", "KWIN_COMPOSE=N", "kwin_x11"],
     "mutter": ["mutter", "--x11", "--replace"],
 }
+
+# The file a window manager's start-up command creates, in the session's
+# folder, where it has one.
+STARTED_FILE = "window-manager-started"
 
 
 # The status that tells CTest the test was skipped (the SKIP_RETURN_CODE of
@@ -45,6 +50,8 @@ def skip_unless_runs_on_x11(name):
 
 
 def _check_window(display, root):
+    """Whether the window manager has put up its EWMH check window (what
+    `wmctrl -m` reads): its word that it manages the screen."""
     from Xlib import X, error
     atom = display.intern_atom("_NET_SUPPORTING_WM_CHECK")
     prop = root.get_full_property(atom, X.AnyPropertyType)
@@ -59,28 +66,43 @@ def _check_window(display, root):
         return False  # set, but not yet the window it names
 
 
+# openbox 3.6.1 puts up its check window, and takes map requests, early in
+# its start-up; near the end it reads every pending X event into a queue of
+# its own, which its main loop looks at only when another event comes. So
+# its word that it manages the screen is no sign that it is ready. It runs
+# its --startup command once its start-up is over: that command's file is.
+# The others were each stopped right after putting up their check window,
+# sent a window to map, and let go on: each mapped it at once.
+READY_SIGNS = {"openbox": "started"}
+
+
 def start(name, work, env):
     if name not in COMMANDS:
         fail(f"no window manager called {name!r}: one of {', '.join(COMMANDS)}")
-    from Xlib import X, display as xdisplay
+    from Xlib import display as xdisplay
     # A desktop program itself: it keeps no platform chosen for the tests,
     # and no Wayland display to run on instead.
     wm_env = {k: v for k, v in env.items() if k not in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY")}
-    part = Part(name, COMMANDS[name], work, wm_env)
+    command = COMMANDS[name]
+    started = os.path.join(work, STARTED_FILE)
+    if READY_SIGNS.get(name) == "started":
+        command = [*command, "--startup", f"touch {shlex.quote(started)}"]
+    part = Part(name, command, work, wm_env)
+    from Xlib import X
     display = xdisplay.Display(env["DISPLAY"])
     root = display.screen().root
+    # Looked at again as soon as a property of the root window changes.
     root.change_attributes(event_mask=X.PropertyChangeMask)
-    display.sync()
-    deadline = time.monotonic() + READY_WITHIN
-    while not _check_window(display, root):
-        part.check_alive()
-        left = deadline - time.monotonic()
-        if left <= 0:
-            fail(f"{name} did not manage the screen within {READY_WITHIN:.0f} s:\n{part.output()}")
-        # Woken by the root window's property changes, or each second to
-        # see whether the window manager is still there.
-        select.select([display.fileno()], [], [], min(left, 1.0))
+
+    def managed():
         while display.pending_events():
             display.next_event()
+        return _check_window(display, root)
+
+    wait_until(f"{name} to manage the screen", managed, within=READY_WITHIN, alive=[part],
+               wake_on=[display.fileno()])
     display.close()
+    if READY_SIGNS.get(name) == "started":
+        wait_until(f"{name} to run its start-up command", lambda: os.path.exists(started),
+                   within=READY_WITHIN, alive=[part])
     return part

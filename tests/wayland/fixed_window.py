@@ -14,8 +14,7 @@ import os
 
 import pictures
 from program_run import Program
-from tools import fail
-from waiting import STARTS_WITHIN, wait_until
+from waiting import STARTS_WITHIN, fail, wait_until
 
 # Qt's title bar adds 3 pixels left, right and below and 30 above the
 # 429 x 355 window; its buttons are 18 pixels wide, 5 apart, 8 from the
