@@ -13,8 +13,8 @@
 
 # The real program on a private X server, as a window manager sees it.
 bmi_add_system_test(NAME x11_window_properties
-  COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/x11/window_on_x11.sh ${BMI_PROGRAM}
-  NEEDS xdotool xprop PACKAGE_TEST window)
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/x11/window_on_x11.py ${BMI_PROGRAM}
+  PACKAGE_TEST window)
 
 # Window managers asked to make the fixed window full screen or maximised;
 # skipped (the session's status 77) where the installed one has no X11

@@ -32,8 +32,8 @@ metainfo_license=$(sed -n 's:.*<project_license>\(.*\)</project_license>.*:\1:p'
 case "$kind" in
   staged)
     # Run it from the install tree.
-    /usr/bin/python3 "$here/../session/desktop_session.py" --needs xdotool --needs xprop -- \
-      "$here/../x11/window_on_x11.sh" "$prefix/bin/bmicalc" ;;
+    PYTHONPATH="$here/../session" /usr/bin/python3 "$here/../session/desktop_session.py" -- \
+      /usr/bin/python3 "$here/../x11/window_on_x11.py" "$prefix/bin/bmicalc" ;;
   package)
     copyright="$prefix/share/doc/bmicalc/copyright"
     copyright_license=$(awk '/^Files: \*$/ {all = 1} all && /^License:/ {print $2; exit}' "$copyright")

@@ -173,3 +173,35 @@ class Windows:
         """(x, y) of the pointer on the screen."""
         where = self._root.query_pointer()
         return where.root_x, where.root_y
+
+    def normal_hints(self, window):
+        """What a window asks of the window manager (WM_NORMAL_HINTS), as
+        {"minimum": (w, h), "maximum": (w, h), "user position": (x, y)},
+        each there only when the window sets it; None without the property.
+        Read from the property's words (flags, x, y, width, height, minimum
+        width and height, maximum ...): python3-xlib leaves out the place."""
+        from Xlib import Xutil
+        values = self.property(window, "WM_NORMAL_HINTS")
+        if not values or len(values) < 9:
+            return None
+        flags, x, y, _, _, min_width, min_height, max_width, max_height = values[:9]
+        found = {}
+        if flags & Xutil.PMinSize:
+            found["minimum"] = (min_width, min_height)
+        if flags & Xutil.PMaxSize:
+            found["maximum"] = (max_width, max_height)
+        if flags & Xutil.USPosition:
+            # Signed, as the property's words are.
+            found["user position"] = tuple(v - (1 << 32) if v >= 1 << 31 else v for v in (x, y))
+        return found
+
+    def icon_sizes(self, window):
+        """The (width, height) of each image of the window's icon
+        (_NET_WM_ICON: width, height and its pixels, image after image)."""
+        values = self.property(window, "_NET_WM_ICON") or []
+        sizes, at = [], 0
+        while at + 2 <= len(values):
+            width, height = values[at], values[at + 1]
+            sizes.append((width, height))
+            at += 2 + width * height
+        return sizes
