@@ -85,10 +85,20 @@ def _kwin_wayland(work, env, outputs, width, height):
 
 # mutter's keyboard shortcuts, which it reads through GSettings, from a
 # key file of the session's own: its default ones to maximise, and one to
-# make a window full screen, which it has none of by default.
-MUTTER_SETTINGS = """\
+# make a window full screen, which it has none of by default. Written as
+# the tests press it (x_input's names).
+MUTTER_FULL_SCREEN = "super+shift+f"
+
+
+def _accelerator(combo):
+    """A key combination as GSettings writes it: "<Super><Shift>f"."""
+    *held, key = combo.split("+")
+    return "".join(f"<{name.capitalize()}>" for name in held) + key
+
+
+MUTTER_SETTINGS = f"""\
 [org/gnome/desktop/wm/keybindings]
-toggle-fullscreen=['<Super><Shift>f']
+toggle-fullscreen=['{_accelerator(MUTTER_FULL_SCREEN)}']
 """
 
 

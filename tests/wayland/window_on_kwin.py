@@ -11,7 +11,8 @@ import os
 import sys
 
 import pictures
-from fixed_window import check, on_x_window
+from fixed_window import check
+from outputs import on_x_window
 from waiting import wait_until
 from x_input import Input
 from x_windows import Windows

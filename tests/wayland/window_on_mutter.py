@@ -11,12 +11,14 @@ Usage: window_on_mutter.py BMICALC, in a desktop session with mutter.
 """
 import sys
 
-from fixed_window import Output, check
+from compositor import MUTTER_FULL_SCREEN
+from fixed_window import check
+from outputs import Output
 from screen_cast import RemoteDesktop
 
 # GNOME's own maximise shortcuts, and the full-screen one that the session
-# gives mutter (compositor.py).
-SHORTCUTS = ("super+Up", "alt+F10", "super+Down", "super+shift+f")
+# gives mutter.
+SHORTCUTS = ("super+Up", "alt+F10", "super+Down", MUTTER_FULL_SCREEN)
 # mutter's desktop is dithered: a colour differs by one from picture to
 # picture.
 DESKTOP_NOISE = 2

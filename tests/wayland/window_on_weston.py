@@ -9,7 +9,8 @@ outputs of 800 x 600, each shown as a window of the X server.
 import sys
 
 import pictures
-from fixed_window import check, on_x_window
+from fixed_window import check
+from outputs import on_x_window
 from waiting import wait_until
 from x_input import Input
 from x_windows import Windows
