@@ -43,6 +43,14 @@ std::vector<HeldMessage> heldMessages;
 // The message handler that was installed before the guard, and is again after it.
 QtMessageHandler handlerBefore = nullptr;
 
+// The context a held message is passed on or formatted with: its category,
+// or none, as Qt gave it. A message that came without one (qErrnoWarning's,
+// such as the Wayland plugin's "Failed to create wl_display") keeps none: an
+// empty name would read ": " before its text.
+QMessageLogContext ContextOf(const HeldMessage& message) {
+  return {nullptr, 0, nullptr, message.category.isNull() ? nullptr : message.category.constData()};
+}
+
 // A platform Qt gave up on, from the line Qt's platform loader writes then:
 //   Could not find the Qt platform plugin "NAME" in "FOLDER"
 //   Could not load the Qt platform plugin "NAME" in "FOLDER" even though it was found.
@@ -175,8 +183,7 @@ void HoldWhileConnecting(QtMsgType type, const QMessageLogContext& context, cons
   // program's own line says what failed.
   QSet<QString> printed;
   for (const HeldMessage& message : heldMessages) {
-    const QMessageLogContext held(nullptr, 0, nullptr, message.category.constData());
-    const QString line = qFormatLogMessage(message.type, held, message.text);
+    const QString line = qFormatLogMessage(message.type, ContextOf(message), message.text);
     if (printed.contains(line)) continue;
     printed.insert(line);
     std::fprintf(stderr, "%s\n", qUtf8Printable(line));
@@ -198,8 +205,7 @@ DisplayConnectionGuard::DisplayConnectionGuard() {
 DisplayConnectionGuard::~DisplayConnectionGuard() {
   qInstallMessageHandler(handlerBefore);
   for (const HeldMessage& message : heldMessages) {
-    const QMessageLogContext context(nullptr, 0, nullptr, message.category.constData());
-    qt_message_output(message.type, context, message.text);
+    qt_message_output(message.type, ContextOf(message), message.text);
   }
   heldMessages.clear();
 }

@@ -50,20 +50,27 @@ bmi_add_system_test(NAME wayland_fixed_under_mutter
 
 # A display that is named but cannot be opened (no compositor at that
 # Wayland socket, no X server at that display): the same one line as with
-# none, and exit status 1 rather than Qt's abort.
+# none, and exit status 1 rather than Qt's abort. So too for a display
+# platform named by another of its plugin's names (wayland-egl), and for a
+# list of display platforms with no display at all. The platforms, with ","
+# for the ";" of QT_QPA_PLATFORM, are set only where a case names them.
 foreach(case
-    "wayland_only|WAYLAND_DISPLAY=bmicalc-test-absent"
-    "x11_only|DISPLAY=${BMI_ABSENT_DISPLAY}"
-    "both|WAYLAND_DISPLAY=bmicalc-test-absent;DISPLAY=${BMI_ABSENT_DISPLAY}")
+    "wayland_only||WAYLAND_DISPLAY=bmicalc-test-absent"
+    "x11_only||DISPLAY=${BMI_ABSENT_DISPLAY}"
+    "both||WAYLAND_DISPLAY=bmicalc-test-absent;DISPLAY=${BMI_ABSENT_DISPLAY}"
+    "wayland_egl|wayland-egl|WAYLAND_DISPLAY=bmicalc-test-absent"
+    "display_platforms|wayland-egl,wayland,xcb|")
   string(REPLACE "|" ";" case "${case}")
-  list(POP_FRONT case name)
+  list(POP_FRONT case name platforms)
+  string(REPLACE "," ";" platforms "${platforms}")
   add_test(NAME no_display_opened_${name}
     COMMAND env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY
             XDG_RUNTIME_DIR=${CMAKE_CURRENT_BINARY_DIR} ${case}
-            sh -c [["$0"; echo "exit status $?"]] ${BMI_PROGRAM})
+            sh -c [[[ -z "$1" ] || export QT_QPA_PLATFORM="$1"; "$0"; echo "exit status $?"]]
+            ${BMI_PROGRAM} "${platforms}")
   set_tests_properties(no_display_opened_${name} PROPERTIES
     LABELS "system;autopkgtest-window"
-    PASS_REGULAR_EXPRESSION "^bmicalc: no graphical display[^\n]*\nexit status 1\n$")
+    PASS_REGULAR_EXPRESSION "^bmicalc: no graphical display could be opened [^\n]*\nexit status 1\n$")
 endforeach()
 # Any other failed start: what Qt said about the cause, once, then the
 # program's own line; exit status 1 rather than Qt's abort.
@@ -75,6 +82,20 @@ add_test(NAME start_fails_unknown_platform
 set_tests_properties(start_fails_unknown_platform PROPERTIES
   LABELS "system;autopkgtest-window"
   PASS_REGULAR_EXPRESSION "^qt\\.qpa\\.plugin: Could not find the Qt platform plugin \"nonesuch\" in \"\"\nbmicalc: could not start: there is no Qt platform plugin \"nonesuch\" \\(installed: [^\n]*offscreen[^\n]*xcb\\)\\.\nexit status 1\n$")
+# A list of platforms, each Wayland one failing with no compositor (no
+# socket in XDG_RUNTIME_DIR), then one no plugin has: Qt says it cannot
+# reach the compositor for each Wayland plugin it tries, and the user reads
+# that once, as it came (qErrnoWarning's, with no category; the prefix is
+# allowed for should Qt give it its Wayland category). The Wayland EGL
+# plugin also reports its EGL display, failing with no compositor as Mesa's
+# does (0x3001, EGL_NOT_INITIALIZED), or an EGL with no display for it.
+add_test(NAME start_fails_platform_list
+  COMMAND env -u DISPLAY -u WAYLAND_DISPLAY "QT_QPA_PLATFORM=wayland-egl;wayland;nonesuch"
+          XDG_RUNTIME_DIR=${CMAKE_CURRENT_BINARY_DIR}
+          sh -c [["$0"; echo "exit status $?"]] ${BMI_PROGRAM})
+set_tests_properties(start_fails_platform_list PROPERTIES
+  LABELS "system;autopkgtest-window"
+  PASS_REGULAR_EXPRESSION "^(qt\\.qpa\\.wayland: )?Failed to create wl_display \\(No such file or directory\\)\n(qt\\.qpa\\.wayland: (Failed to initialize EGL display [0-9a-f]+|EGL not available)\n)?qt\\.qpa\\.plugin: Could not load the Qt platform plugin \"wayland-egl\" in \"\" even though it was found\\.\nqt\\.qpa\\.plugin: Could not load the Qt platform plugin \"wayland\" in \"\" even though it was found\\.\nqt\\.qpa\\.plugin: Could not find the Qt platform plugin \"nonesuch\" in \"\"\nbmicalc: could not start: there is no Qt platform plugin \"nonesuch\" \\(installed: [^\n]*\\)\\.\nexit status 1\n$")
 # The X11 plugin found, but a library it needs is missing. Qt 6.5 and later
 # first guess at the library it most often misses, on a line of its own.
 if(QT6_INSTALL_PREFIX)

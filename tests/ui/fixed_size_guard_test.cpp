@@ -50,7 +50,8 @@ class FixedSizeGuardTest : public QObject, WindowFixture {
   // What a title bar's maximise button, a window manager's shortcut or a
   // compositor's configure does: the window system reports the new state,
   // and hands the window back at its size or, with Qt 6.11 on Wayland after
-  // full screen, smaller by Qt's own title bar and borders (6 x 33).
+  // full screen, smaller by Qt's own title bar and borders (6 x 33), or by
+  // one of them alone.
   void desktopRequestsKeepTheWindowAsItIs_data() {
     QTest::addColumn<Qt::WindowState>("requested");
     QTest::addColumn<QSize>("handedBackSmallerBy");
@@ -58,6 +59,12 @@ class FixedSizeGuardTest : public QObject, WindowFixture {
     QTest::newRow("full screen") << Qt::WindowFullScreen << QSize(0, 0);
     QTest::newRow("maximised, handed back smaller") << Qt::WindowMaximized << QSize(6, 33);
     QTest::newRow("full screen, handed back smaller") << Qt::WindowFullScreen << QSize(6, 33);
+    // Only the title bar's height taken off (429 x 322), or only the borders'
+    // width: either cuts the window off unless it is put back.
+    QTest::newRow("maximised, handed back lower") << Qt::WindowMaximized << QSize(0, 33);
+    QTest::newRow("full screen, handed back lower") << Qt::WindowFullScreen << QSize(0, 33);
+    QTest::newRow("maximised, handed back narrower") << Qt::WindowMaximized << QSize(6, 0);
+    QTest::newRow("full screen, handed back narrower") << Qt::WindowFullScreen << QSize(6, 0);
   }
 
   void desktopRequestsKeepTheWindowAsItIs() {

@@ -138,6 +138,10 @@ class KeyFilterTest : public QObject, WindowFixture {
     // clang-format off
     QTest::newRow("fifth character accepted") << "heightEntry" << "1234" << 4 << 0 << int(Qt::Key_5) << none << "5" << "12345";
     QTest::newRow("sixth character refused") << "heightEntry" << "12345" << 5 << 0 << int(Qt::Key_6) << none << "6" << "12345";
+    // The limit counts characters, not UTF-16 units: an emoji is one
+    // character, two units (pasted, the caret after all five units).
+    QTest::newRow("fifth character after an emoji accepted") << "heightEntry" << QStringLiteral("\U0001F600123") << 5 << 0 << int(Qt::Key_4) << none << "4" << QStringLiteral("\U0001F6001234");
+    QTest::newRow("sixth character after an emoji refused") << "heightEntry" << QStringLiteral("\U0001F6001234") << 6 << 0 << int(Qt::Key_5) << none << "5" << QStringLiteral("\U0001F6001234");
     QTest::newRow("limit counts the whole text") << "weightEntry" << "12345" << 0 << 0 << int(Qt::Key_1) << none << "1" << "12345";
     QTest::newRow("backspace at the limit") << "heightEntry" << "12345" << 5 << 0 << int(Qt::Key_Backspace) << none << "" << "1234";
     QTest::newRow("selection typed over") << "weightEntry" << "12345" << 0 << 5 << int(Qt::Key_7) << none << "7" << "7";
@@ -215,6 +219,8 @@ class KeyFilterTest : public QObject, WindowFixture {
                                                << "5";
     QTest::newRow("stops at five") << "1234" << 0 << "56"
                                    << "12345";
+    QTest::newRow("stops at five characters, an emoji one")
+        << QStringLiteral("\U0001F600123") << 0 << "45" << QStringLiteral("\U0001F6001234");
     QTest::newRow("composed letter refused") << "7" << 0 << QStringLiteral("\u00ea") << "7";
     QTest::newRow("composed letter over a selection")
         << "7" << 1 << QStringLiteral("\u00ea") << QStringLiteral("\u00ea");

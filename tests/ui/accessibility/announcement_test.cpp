@@ -3,6 +3,7 @@
 // one. Recorded on X11 with an accessibility bus (recorded_events.h).
 #include <QAccessible>
 #include <QApplication>
+#include <QRadioButton>
 #include <QtTest>
 #include <functional>
 
@@ -47,10 +48,34 @@ class AnnouncementTest : public QObject, RecordingFixture {
       QCOMPARE(QApplication::focusWidget(), calculate());
       QCOMPARE(form_->findChildren<QWidget*>(), widgetsBefore);
     }
+    // A changed result is said with its new text, whole.
+    FindChild<QRadioButton>(form_, "femaleButton")->setChecked(true);
+    weight()->setText(QStringLiteral("85"));
+    height()->setText(QStringLiteral("180"));
+    calculate()->setFocus();
+    QTest::keyClick(calculate(), Qt::Key_Space);
+    expected << QStringLiteral(
+        "Your Body Mass Index: 26.2345679012346. Weight Status: Overweight.");
+    QCOMPARE(said(), expected);
     if (expected::kWindowSaysResults) {
       // From the window, through Qt's own announcement.
       for (const Seen& s : seen) {
         if (!s.said.isEmpty()) QCOMPARE(s.object.data(), form_.get());
+      }
+    } else {
+      // Each a new notification shown, to the bridge a new object: its id,
+      // which the bridge makes its path on the bus from, is not the id of
+      // the one before, which a screen reader may still hold as said.
+      QList<QAccessible::Id> shown;
+      for (const Seen& s : seen) {
+        if (s.type == QAccessible::ObjectShow && !s.said.isEmpty()) shown << s.id;
+      }
+      QCOMPARE(shown.size(), expected.size());
+      for (qsizetype i = 1; i < shown.size(); ++i) {
+        QVERIFY2(shown[i] != shown[i - 1], qPrintable(QStringLiteral("show %1 of %2: id %3 again")
+                                                          .arg(i + 1)
+                                                          .arg(shown.size())
+                                                          .arg(shown[i])));
       }
     }
   }

@@ -20,11 +20,21 @@ struct Seen {
   QAccessible::Event type;
   QPointer<QObject> object;
   QString said;  // what it has a screen reader say of a result
+  // For an object shown and for what is said: its interface's id, which
+  // the AT-SPI bridge makes the object's path on the bus from, as the
+  // bridge would take it on this event.
+  QAccessible::Id id = 0;
 };
 inline QList<Seen> seen;
 
 inline void Record(QAccessibleEvent* event) {
-  seen.append(Seen{event->type(), event->object(), expected::SaidBy(event)});
+  Seen s{event->type(), event->object(), expected::SaidBy(event)};
+  if (s.type == QAccessible::ObjectShow || !s.said.isEmpty()) {
+    if (QAccessibleInterface* iface = event->accessibleInterface()) {
+      s.id = QAccessible::uniqueId(iface);
+    }
+  }
+  seen.append(s);
 }
 
 // Called before the application object, so that the program's own handler,

@@ -78,7 +78,25 @@ class StatusAreaTest : public QObject, WindowFixture {
     typeEntries(QStringLiteral("70"), QStringLiteral("175"));
     QVERIFY(notifications().isEmpty());
     const QList<QWidget*> widgetsBefore = form_->findChildren<QWidget*>();
+    // The one said before, known by what it was while it was there: a
+    // pointer to it is null once it has gone. To a screen reader an object
+    // is its interface's id, which the AT-SPI bridge makes its path on the
+    // bus from; and a new one made only after the old one has gone may be
+    // put where that one was, and may be given its id by a Qt that hands
+    // out a freed id again.
     QPointer<QObject> before;
+    quintptr beforeAddress = 0;
+    QAccessible::Id beforeId = 0;
+    const auto isNew = [&](QObject* now) {
+      const auto address = reinterpret_cast<quintptr>(now);
+      const QAccessible::Id id = QAccessible::uniqueId(of(now));
+      // A new one, so said again; the one before is gone, so none piles up.
+      const bool isNew = before.isNull() && address != beforeAddress && id != beforeId;
+      before = now;
+      beforeAddress = address;
+      beforeId = id;
+      return isNew;
+    };
     const std::pair<const char*, std::function<void()>> presses[] = {
         {"Space", [this] { QTest::keyClick(calculate(), Qt::Key_Space); }},
         {"Enter", [this] { QTest::keyClick(calculate(), Qt::Key_Return); }},
@@ -90,10 +108,7 @@ class StatusAreaTest : public QObject, WindowFixture {
       press();
       QObject* now = announced(kResult);
       QVERIFY2(now != nullptr, how);
-      // A new one, so said again; the one before is gone, so none piles up.
-      QVERIFY2(now != before, how);
-      QVERIFY2(before.isNull(), how);
-      before = now;
+      QVERIFY2(isNew(now), how);
       QCOMPARE(QApplication::focusWidget(), calculate());
       QCOMPARE(form_->findChildren<QWidget*>(), widgetsBefore);
     }
@@ -104,8 +119,10 @@ class StatusAreaTest : public QObject, WindowFixture {
     weight()->setText(QStringLiteral("85"));
     height()->setText(QStringLiteral("180"));
     QTest::keyClick(calculate(), Qt::Key_Space);
-    QVERIFY(announced(QStringLiteral(
-                "Your Body Mass Index: 26.2345679012346. Weight Status: Overweight.")) != nullptr);
+    QObject* changed = announced(
+        QStringLiteral("Your Body Mass Index: 26.2345679012346. Weight Status: Overweight."));
+    QVERIFY(changed != nullptr);
+    QVERIFY(isNew(changed));
   }
 
   // Review walks the window by its children and never meets an
