@@ -4,14 +4,15 @@
 Run in a desktop session with an accessibility bus: types a height and a weight with real key
 events, opens each entry's context menu in each way there is and moves in
 it, presses Calculate from the keyboard, reads the BMI and the status back
-by their captions (empty before the first result), and reads a message box.
+by their captions (empty before the first result), checks which way each
+caption's relations go, and reads a message box.
 Usage: atspi_e2e.py BMICALC
 """
 import sys
 
 import pyatspi
 
-from atspi_support import Events, Program, centre, fail, find, result, wait_for
+from atspi_support import Events, Program, centre, fail, find, relations_to, result, wait_for
 from x_input import Input
 
 
@@ -95,6 +96,21 @@ def main():
         status = wait_for("the status", lambda: result(window, "Weight Status:"))
         if (bmi, status) != ("22.8571428571429", "Normal"):
             fail(f"read back BMI {bmi!r} and status {status!r}")
+
+        # Each caption is the label for its field or value, and that is
+        # labelled by it, in this direction alone: the other way round a
+        # screen reader would read the field as the caption's label.
+        for caption, target in (("Height:", height), ("Weight:", weight),
+                                ("Your Body Mass Index:", find(window, pyatspi.ROLE_LABEL, bmi)),
+                                ("Weight Status:", find(window, pyatspi.ROLE_LABEL, status))):
+            label = find(window, pyatspi.ROLE_LABEL, caption)
+            for source, other, expected in ((label, target, ["label-for"]),
+                                            (target, label, ["labelled-by"])):
+                found = relations_to(source, other)
+                if found != expected:
+                    fail(f"the {source.getRoleName()} {source.name!r} names the "
+                         f"{other.getRoleName()} {other.name!r} in the relations {found}, "
+                         f"not {expected} (caption {caption!r})")
 
         # Clear the weight and calculate again: a message box says why.
         keys.press("shift+Tab", "shift+Tab", "ctrl+a")  # back to Weight, all selected

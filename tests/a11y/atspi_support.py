@@ -43,10 +43,24 @@ def find(root, role, name=None):
         root, lambda o: o.getRole() == role and (name is None or o.name == name))
 
 
-def labelled_by(obj):
-    return [r.getTarget(i).name for r in obj.getRelationSet()
-            if r.getRelationType() == pyatspi.RELATION_LABELLED_BY
+def _relations(obj):
+    """Each relation `obj` has, as its type and its target, the way a
+    screen reader reads them from its relation set."""
+    return [(r.getRelationType(), r.getTarget(i)) for r in obj.getRelationSet()
             for i in range(r.getNTargets())]
+
+
+def labelled_by(obj):
+    return [target.name for kind, target in _relations(obj)
+            if kind == pyatspi.RELATION_LABELLED_BY]
+
+
+def relations_to(obj, target):
+    """The relations in which `obj` names `target`, by their AT-SPI names
+    ("label-for", "labelled-by"), each once. Objects are told apart by
+    their path on the bus: all are the program's."""
+    return sorted({kind.value_nick for kind, other in _relations(obj)
+                   if other.path == target.path})
 
 
 def result(window, caption):
