@@ -12,6 +12,7 @@ the message box. No speech synthesiser is needed or started.
 Usage: orca_speech.py BMICALC
 """
 import os
+import signal
 import sys
 import time
 
@@ -184,25 +185,37 @@ def check_the_whole_walk(walk, said_for_presses, box):
 def main():
     version = int(os.environ["BMI_ORCA_VERSION"])
     log = Log(os.environ["BMI_ORCA_LOG"], version)
+    # The session ends a test it is told to end by SIGTERM: the account
+    # below is given then too.
+    signal.signal(signal.SIGTERM, lambda signum, _frame: sys.exit(128 + signum))
     keyboard = Input()
-    program = Program(sys.argv[1])
+    walk = None
     try:
-        expected = Expected(version, program.window.name)
-        print(f"Orca {version}, words of the table orca{expected.family}.toml", flush=True)
-        walk = Walk(log, expected, keyboard)
+        program = Program(sys.argv[1])
         try:
-            walk.begin()
-        except StopFailed as problem:
-            fail(str(problem))
-        said_for_presses, box = walk_the_window(walk, Window(program, walk))
-        check_the_whole_walk(walk, said_for_presses, box)
+            expected = Expected(version, program.window.name)
+            print(f"Orca {version}, words of the table orca{expected.family}.toml", flush=True)
+            walk = Walk(log, expected, keyboard)
+            try:
+                walk.begin()
+            except StopFailed as problem:
+                fail(str(problem))
+            said_for_presses, box = walk_the_window(walk, Window(program, walk))
+            check_the_whole_walk(walk, said_for_presses, box)
+        finally:
+            program.stop()
+    except BaseException:
+        # Ended unfinished: where the walk was, and what Orca said when.
+        print(f"The test ended unfinished: {walk.where() if walk else 'before the walk began'}."
+              f"\n{log.tail()}", file=sys.stderr, flush=True)
+        raise
     finally:
-        program.stop()
         keyboard.close()
 
-    print("Orca said:\n" + log.transcript())
     if walk.failed:
-        fail(f"{len(walk.failed)} of {walk.reported} cases failed: {', '.join(walk.failed)}")
+        fail(f"{len(walk.failed)} of {walk.reported} cases failed:\n" + "\n".join(walk.failures)
+             + f"\n{log.tail()}")
+    print("Orca said:\n" + log.transcript())
     presses = sum(said_for_presses.values())
     print(f"All {walk.reported} cases as expected: each Tab stop one utterance; each result "
           f"once for each of {presses} presses, with its own text, the message box as an "
