@@ -182,12 +182,21 @@ def check_the_whole_walk(walk, said_for_presses, box):
                    f"{result!r} was said {count} times for {presses} presses")
 
 
+class Terminated(BaseException):
+    """The session has ended the test."""
+
+
+def _terminated(_signum, _frame):
+    raise Terminated()
+
+
 def main():
     version = int(os.environ["BMI_ORCA_VERSION"])
     log = Log(os.environ["BMI_ORCA_LOG"], version)
     # The session ends a test it is told to end by SIGTERM: the account
-    # below is given then too.
-    signal.signal(signal.SIGTERM, lambda signum, _frame: sys.exit(128 + signum))
+    # below is given then too. Not as SystemExit, which a stop takes for a
+    # failed wait of its own and goes on from.
+    signal.signal(signal.SIGTERM, _terminated)
     keyboard = Input()
     walk = None
     try:
@@ -223,4 +232,7 @@ def main():
 
 
 if __name__ == "__main__":
-    main()
+    try:
+        main()
+    except Terminated:
+        sys.exit(128 + signal.SIGTERM)

@@ -6,6 +6,7 @@ stop is reported PASS or FAIL, and a failure ends only its own stop; a
 failed stop is reported with when it started, how long it took and what
 it waited for, and the walk can say where it is (where()) when it ends
 unfinished."""
+import contextlib
 import time
 
 from waiting import came_true
@@ -48,22 +49,23 @@ class Walk:
 
     # Waiting, with what is waited for kept for an account of a failure.
 
+    @contextlib.contextmanager
+    def _waiting_for(self, what):
+        self._waiting = (what, time.monotonic())
+        yield
+        # Kept when the walk ends here, for where().
+        self._waiting = None
+
     def _waited(self, what, condition):
         """Whether `condition` came true within TIMEOUT seconds."""
-        self._waiting = (what, time.monotonic())
-        try:
+        with self._waiting_for(what):
             return wait_until(condition)
-        finally:
-            self._waiting = None
 
     def _waited_for_utterance(self, what, matches, since):
         """The index of the first utterance from `since` on that `matches`,
         or None when Orca has said none within TIMEOUT seconds."""
-        self._waiting = (what, time.monotonic())
-        try:
+        with self._waiting_for(what):
             return self.log.wait(matches, since, TIMEOUT)
-        finally:
-            self._waiting = None
 
     def where(self):
         """Where the walk is, for an account of a walk that ended
@@ -181,9 +183,10 @@ class Walk:
         except StopFailed as problem:
             self._report(name, problem)
             self.since = self.log.mark()
-            return
-        finally:
             self._stop = None
+            return
+        # Kept when the walk ends in the stop, for where().
+        self._stop = None
         self._report(name, None)
 
     def check(self, name, problem):
