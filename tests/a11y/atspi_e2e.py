@@ -4,15 +4,46 @@
 Run in a desktop session with an accessibility bus: types a height and a weight with real key
 events, opens each entry's context menu in each way there is and moves in
 it, presses Calculate from the keyboard, reads the BMI and the status back
-by their captions (empty before the first result), and reads a message box.
+by their captions (empty before the first result) and what a screen reader
+is handed to say of them, checks which way each caption's relations go,
+calculates twice more with other results, and reads a message box.
 Usage: atspi_e2e.py BMICALC
 """
 import sys
 
 import pyatspi
 
-from atspi_support import Events, Program, centre, fail, find, result, wait_for
+from atspi_support import (Events, Handed, Program, centre, fail, find, relations_to, result,
+                           wait_for)
 from x_input import Input
+
+
+def check_handed(program, handed, bmi, status, before=None):
+    """What a screen reader is handed for the result `bmi` and `status`:
+    the result with its captions, as a notification before Qt 6.8 and as
+    Qt's announcement from it; a notification is another object than the
+    notification `before`, which is gone from the status bar and the bus.
+    Returns what was handed."""
+    expected = f"Your Body Mass Index: {bmi}. Weight Status: {status}."
+    text, notification = handed.wait(f"the result {bmi} handed to a screen reader")
+    if text != expected:
+        fail(f"a screen reader was handed {text!r} for the result shown, not {expected!r}")
+    if program.results_in_status_area != (notification is not None):
+        fail(f"the result was handed as {'a notification' if notification else 'an announcement'}"
+             f" on Qt {program.app.toolkitVersion}")
+    if notification is not None:
+        if before is not None and notification.path == before[1].path:
+            fail(f"the notification of {expected!r} has the path of the one before, "
+                 f"{before[0]!r}: {notification.path}")
+        if before is not None and not before[1].getState().contains(pyatspi.STATE_DEFUNCT):
+            fail(f"the notification before, {before[0]!r}, is still there "
+                 f"({before[1].path}) beside the one of {expected!r}")
+        area = notification.parent
+        held = [(n.path, n.name) for n in area] if area is not None else None
+        if held != [(notification.path, text)]:
+            fail(f"the status bar holds {held}, not the new notification alone "
+                 f"({notification.path})")
+    return text, notification
 
 
 def main():
@@ -89,12 +120,50 @@ def main():
 
         # From Weight, Tab to the gender choice, Tab to Calculate, Space
         # presses it.
+        handed = Handed()
+        handed.clear()
         keys.press("Tab", "Tab", "space")
 
         bmi = wait_for("the BMI", lambda: result(window, "Your Body Mass Index:"))
         status = wait_for("the status", lambda: result(window, "Weight Status:"))
         if (bmi, status) != ("22.8571428571429", "Normal"):
             fail(f"read back BMI {bmi!r} and status {status!r}")
+        said = check_handed(program, handed, bmi, status)
+
+        # Each caption is the label for its field or value, and that is
+        # labelled by it, in this direction alone: the other way round a
+        # screen reader would read the field as the caption's label.
+        for caption, target in (("Height:", height), ("Weight:", weight),
+                                ("Your Body Mass Index:", find(window, pyatspi.ROLE_LABEL, bmi)),
+                                ("Weight Status:", find(window, pyatspi.ROLE_LABEL, status))):
+            label = find(window, pyatspi.ROLE_LABEL, caption)
+            for source, other, expected in ((label, target, ["label-for"]),
+                                            (target, label, ["labelled-by"])):
+                found = relations_to(source, other)
+                if found != expected:
+                    fail(f"the {source.getRoleName()} {source.name!r} names the "
+                         f"{other.getRoleName()} {other.name!r} in the relations {found}, "
+                         f"not {expected} (caption {caption!r})")
+
+        # A new result, then the first again, each straight after the one
+        # before: a screen reader is handed each with its own text, and
+        # before Qt 6.8 as a new notification, the one before gone. One
+        # that took over the path of the one before could be read with the
+        # text a screen reader keeps for that path.
+        for new_weight, expected in (("85", ("27.7551020408163", "Overweight")),
+                                     ("70", ("22.8571428571429", "Normal"))):
+            handed.clear()
+            keys.press("shift+Tab", "shift+Tab")  # back to Weight, all selected
+            keys.type(new_weight, delay=0.04)
+            wait_for(f"the weight {new_weight}",
+                     lambda: weight.queryText().getText(0, -1) == new_weight)
+            keys.press("Tab", "Tab", "space")
+            wait_for(f"the BMI for {new_weight} kg",
+                     lambda: result(window, "Your Body Mass Index:") == expected[0])
+            shown = (expected[0], result(window, "Weight Status:"))
+            if shown != expected:
+                fail(f"for {new_weight} kg read back BMI and status {shown}, not {expected}")
+            said = check_handed(program, handed, *shown, before=said)
 
         # Clear the weight and calculate again: a message box says why.
         keys.press("shift+Tab", "shift+Tab", "ctrl+a")  # back to Weight, all selected

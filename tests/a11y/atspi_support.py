@@ -41,10 +41,24 @@ def find(root, role, name=None):
         root, lambda o: o.getRole() == role and (name is None or o.name == name))
 
 
-def labelled_by(obj):
-    return [r.getTarget(i).name for r in obj.getRelationSet()
-            if r.getRelationType() == pyatspi.RELATION_LABELLED_BY
+def _relations(obj):
+    """Each relation `obj` has, as its type and its target, the way a
+    screen reader reads them from its relation set."""
+    return [(r.getRelationType(), r.getTarget(i)) for r in obj.getRelationSet()
             for i in range(r.getNTargets())]
+
+
+def labelled_by(obj):
+    return [target.name for kind, target in _relations(obj)
+            if kind == pyatspi.RELATION_LABELLED_BY]
+
+
+def relations_to(obj, target):
+    """The relations in which `obj` names `target`, by their AT-SPI names
+    ("label-for", "labelled-by"), each once. Objects are told apart by
+    their path on the bus: all are the program's."""
+    return sorted({kind.value_nick for kind, other in _relations(obj)
+                   if other.path == target.path})
 
 
 def result(window, caption):
@@ -77,13 +91,13 @@ class Events:
             self._heard.append(event.source)
 
     def clear(self):
-        self._pump()
+        _pump()
         self._heard.clear()
 
     def wait(self, what, matches, timeout=WITHIN):
         """The first object heard since clear() that `matches`."""
         def heard():
-            self._pump()
+            _pump()
             return next((o for o in self._heard if self._matches(matches, o)), None)
         return wait_until(what, heard, within=timeout)
 
@@ -94,11 +108,55 @@ class Events:
         except Exception:  # gone since: a closed menu's items
             return False
 
-    @staticmethod
-    def _pump():
-        context = GLib.MainContext.default()
-        while context.iteration(False):
+
+class Handed:
+    """What the program hands a screen reader to say without the focus
+    moving, in order, as a screen reader hears it: Qt's announcement from
+    the window, whose event carries its text, or a notification of the
+    window's status area becoming showing, read by its name as the event
+    arrives (Program.results_in_status_area says which to expect). Each is
+    (text, the notification, or None for an announcement). They arrive
+    while wait() runs."""
+
+    def __init__(self):
+        self._heard = []
+        for kind in ("object:announcement", "object:state-changed:showing"):
+            pyatspi.Registry.registerEventListener(self._hear, kind)
+
+    def _hear(self, event):
+        try:
+            if event.type == "object:announcement":
+                self._heard.append((str(event.any_data), None))
+            elif event.detail1 and event.source.getRole() == pyatspi.ROLE_NOTIFICATION:
+                self._heard.append((event.source.name, event.source))
+        except Exception:  # gone before it was read: nothing a screen reader could say
             pass
+
+    def clear(self):
+        _pump()
+        self._heard.clear()
+
+    def wait(self, what):
+        """The first thing handed since clear()."""
+        def first():
+            _pump()
+            return self._heard[0] if self._heard else None
+        return wait_until(what, first, within=15.0)
+
+
+def _pump():
+    """Hands on the AT-SPI events that have arrived."""
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
+
+
+# Qt 6.8 brought Qt's own announcement to Linux; before it the program
+# says a result as a notification in a status area of its own. A build
+# chooses its side by the Qt it is built with (CMakeLists.txt); a test,
+# which may meet an installed program, by the Qt the program runs with, as
+# the program tells the accessibility bus.
+ANNOUNCEMENT_FROM_QT = (6, 8)
 
 
 class Program:
@@ -123,6 +181,14 @@ class Program:
 
     def stop(self):
         self._started.stop()
+
+    @property
+    def results_in_status_area(self):
+        """Whether the program hands a result to a screen reader as a
+        notification of its window's status area (before Qt 6.8), rather
+        than as Qt's announcement."""
+        qt = tuple(int(n) for n in self.app.toolkitVersion.split(".")[:2])
+        return qt < ANNOUNCEMENT_FROM_QT
 
     def focus_window(self):
         """Gives the window the keyboard, through the X server."""

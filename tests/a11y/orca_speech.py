@@ -6,12 +6,13 @@ back to the window when a message box closes) and Orca, whose log it reads
 as Orca writes it (BMI_ORCA_LOG, by the rules of BMI_ORCA_VERSION). Starts
 the program and walks the window with key presses as a keyboard sends them
 and a mouse click (speech_walk.py), checking at each stop what Orca says
-against the table of its version (orca_says/); then that the result was
-said once for each press of Calculate and nothing stale after the message
-box. No speech synthesiser is needed or started.
+against the table of its version (orca_says/); then that each result was
+said once for each press of Calculate that gave it and nothing stale after
+the message box. No speech synthesiser is needed or started.
 Usage: orca_speech.py BMICALC
 """
 import os
+import signal
 import sys
 import time
 
@@ -84,7 +85,8 @@ ROUND = [("Tab", "units"), ("Tab", "height_selected"), ("Tab", "weight_selected"
 
 def walk_the_window(walk, window):
     """Every stop of the walk, in order; returns how many times Calculate
-    was pressed for a result and where the message box's speech starts."""
+    was pressed for each result (by its entry in the table) and where the
+    message box's speech starts."""
     after, typed = window.after, window.typed
     # The window manager gives the new window the keyboard: the window is
     # said, then the field that has the focus.
@@ -103,6 +105,18 @@ def walk_the_window(walk, window):
                ("a click", window.click_calculate))
     for how, do in presses:
         walk.stop(f"{how} on Calculate", do=do, said="result", then=window.focus_stays)
+    # The units changed between two presses: the new result is said with
+    # its own text, not the one before's, which Orca would say again if it
+    # were handed the object it read that from. Then the units back.
+    walk.stop("Tab to the units", **after("Tab", "units"))
+    walk.stop("Down to inches/pounds", **after("Down", "imperial_units"))
+    walk.stop("shift+Tab back to Calculate", **after("shift+Tab", "calculate"))
+    walk.stop("Space on Calculate in inches and pounds", **after("space", "imperial_result"),
+              then=window.focus_stays)
+    walk.stop("Tab to inches/pounds", **after("Tab", "imperial_units"))
+    walk.stop("Up to centimeters/kilograms", **after("Up", "units"))
+    walk.stop("shift+Tab back to Calculate again", **after("shift+Tab", "calculate"))
+    said_for_presses = {"result": len(presses), "imperial_result": 1}
     # Round the window, one Tab at a time, and on to the gender: each stop
     # one utterance, a field with its whole text selected, and leaving a
     # field says nothing of its selection.
@@ -149,10 +163,10 @@ def walk_the_window(walk, window):
     for key, said in [("Tab", "units"), ("Tab", "height_selected"), ("Tab", "weight_empty"),
                       ("Tab", "gender"), ("Tab", "calculate")]:
         walk.stop(f"after the message box, {key} to {said}", **after(key, said))
-    return len(presses), box
+    return said_for_presses, box
 
 
-def check_the_whole_walk(walk, presses, box):
+def check_the_whole_walk(walk, said_for_presses, box):
     log, expected = walk.log, walk.expected
     # Nothing after the last stop.
     time.sleep(1.0)
@@ -161,38 +175,64 @@ def check_the_whole_walk(walk, presses, box):
     stale = [said for said in log.between(box)
              if any(phrase in said.text for phrase in expected.phrases("stale"))]
     walk.check("nothing stale after the message box", stale and f"said again: {stale!r}")
-    result = expected.wordings("result")[0][0]
-    count = sum(1 for said in log.between(0) if log.says(said, result))
-    walk.check("the result said once for each press", count != presses and
-               f"the result was said {count} times for {presses} presses")
+    for what, presses in said_for_presses.items():
+        result = expected.wordings(what)[0][0]
+        count = sum(1 for said in log.between(0) if log.says(said, result))
+        walk.check(f"{what} said once for each press", count != presses and
+                   f"{result!r} was said {count} times for {presses} presses")
+
+
+class Terminated(BaseException):
+    """The session has ended the test."""
+
+
+def _terminated(_signum, _frame):
+    raise Terminated()
 
 
 def main():
     version = int(os.environ["BMI_ORCA_VERSION"])
     log = Log(os.environ["BMI_ORCA_LOG"], version)
+    # The session ends a test it is told to end by SIGTERM: the account
+    # below is given then too. Not as SystemExit, which a stop takes for a
+    # failed wait of its own and goes on from.
+    signal.signal(signal.SIGTERM, _terminated)
     keyboard = Input()
-    program = Program(sys.argv[1])
+    walk = None
     try:
-        expected = Expected(version, program.window.name)
-        print(f"Orca {version}, words of the table orca{expected.family}.toml", flush=True)
-        walk = Walk(log, expected, keyboard)
+        program = Program(sys.argv[1])
         try:
-            walk.begin()
-        except StopFailed as problem:
-            fail(str(problem))
-        presses, box = walk_the_window(walk, Window(program, walk))
-        check_the_whole_walk(walk, presses, box)
+            expected = Expected(version, program.window.name)
+            print(f"Orca {version}, words of the table orca{expected.family}.toml", flush=True)
+            walk = Walk(log, expected, keyboard)
+            try:
+                walk.begin()
+            except StopFailed as problem:
+                fail(str(problem))
+            said_for_presses, box = walk_the_window(walk, Window(program, walk))
+            check_the_whole_walk(walk, said_for_presses, box)
+        finally:
+            program.stop()
+    except BaseException:
+        # Ended unfinished: where the walk was, and what Orca said when.
+        print(f"The test ended unfinished: {walk.where() if walk else 'before the walk began'}."
+              f"\n{log.tail()}", file=sys.stderr, flush=True)
+        raise
     finally:
-        program.stop()
         keyboard.close()
 
-    print("Orca said:\n" + log.transcript())
     if walk.failed:
-        fail(f"{len(walk.failed)} of {walk.reported} cases failed: {', '.join(walk.failed)}")
-    print(f"All {walk.reported} cases as expected: each Tab stop one utterance; the result "
-          f"once for each of {presses} presses, the message box as an alert, nothing stale "
-          "afterwards")
+        fail(f"{len(walk.failed)} of {walk.reported} cases failed:\n" + "\n".join(walk.failures)
+             + f"\n{log.tail()}")
+    print("Orca said:\n" + log.transcript())
+    presses = sum(said_for_presses.values())
+    print(f"All {walk.reported} cases as expected: each Tab stop one utterance; each result "
+          f"once for each of {presses} presses, with its own text, the message box as an "
+          "alert, nothing stale afterwards")
 
 
 if __name__ == "__main__":
-    main()
+    try:
+        main()
+    except Terminated:
+        sys.exit(128 + signal.SIGTERM)

@@ -2,7 +2,12 @@
 stop something is done (a key pressed, text typed, a click) and all that
 Orca says until the next is checked against its table (expected_speech):
 the stop's utterances in order and nothing else, key echo left out. Each
-stop is reported PASS or FAIL, and a failure ends only its own stop."""
+stop is reported PASS or FAIL, and a failure ends only its own stop; a
+failed stop is reported with when it started, how long it took and what
+it waited for, and the walk can say where it is (where()) when it ends
+unfinished."""
+import contextlib
+import time
 
 from waiting import SPEECH_WITHIN, came_true
 
@@ -27,21 +32,60 @@ class Walk:
         self.keyboard = keyboard
         self.since = 0  # where what the next stop says starts
         self.failed = []
+        self.failures = []  # one line for each failed stop: when, how long, what
         self.reported = 0
+        self._stop = None  # the stop under way, and when it started
+        self._waiting = None  # what it waits for, and since when
 
     def begin(self):
         """Starts the walk at what Orca says once it is on: the window's
         opening first."""
-        on = self.log.wait(lambda said: self.log.says(said, "Screen reader on."), 0, SPEECH_WITHIN)
+        on = self._waited_for_utterance("Orca to say that it is on",
+                                        lambda said: self.log.says(said, "Screen reader on."), 0)
         if on is None:
-            raise StopFailed(f"Orca's log does not say that it is on:\n{self.log.transcript()}")
+            raise StopFailed(f"waited {SPEECH_WITHIN:.0f} s for Orca's log to say that it is on")
         self.since = on + 1
+
+    # Waiting, with what is waited for kept for an account of a failure.
+
+    @contextlib.contextmanager
+    def _waiting_for(self, what):
+        self._waiting = (what, time.monotonic())
+        yield
+        # Kept when the walk ends here, for where().
+        self._waiting = None
+
+    def _waited(self, what, condition):
+        """Whether `condition` came true within SPEECH_WITHIN seconds."""
+        with self._waiting_for(what):
+            return wait_until(condition)
+
+    def _waited_for_utterance(self, what, matches, since):
+        """The index of the first utterance from `since` on that `matches`,
+        or None when Orca has said none within SPEECH_WITHIN seconds."""
+        with self._waiting_for(what):
+            return self.log.wait(matches, since, SPEECH_WITHIN)
+
+    def where(self):
+        """Where the walk is, for an account of a walk that ended
+        unfinished: the stop under way and what it waits for."""
+        if self._stop is None:
+            return f"the walk was between stops, after {self.reported} ({self.log.elapsed()})"
+        name, started = self._stop
+        account = f"the walk was at stop {name}, from {self.log.elapsed(started)}"
+        if self._waiting is not None:
+            what, since = self._waiting
+            account += (f", waiting for {what} since {self.log.elapsed(since)} "
+                        f"({time.monotonic() - since:.1f} s so far)")
+        return account
 
     # What each stop does.
 
     def _when_quiet(self, before):
-        if not wait_until(lambda: self.log.quiet_for() >= QUIET):
-            raise StopFailed(f"Orca was still busy {SPEECH_WITHIN:.0f} s before {before}")
+        if not self._waited(f"Orca to be quiet for {QUIET} s before {before}",
+                            lambda: self.log.quiet_for() >= QUIET):
+            raise StopFailed(f"waited {SPEECH_WITHIN:.0f} s for Orca to be quiet before {before}: "
+                             "it was still busy")
 
     def press(self, key):
         """Presses `key` once Orca has done with all it was told before.
@@ -66,8 +110,9 @@ class Walk:
         def do():
             held = self.log.presses() + 1
             self.keyboard.key_down(modifier)
-            if not wait_until(lambda: self.log.presses() >= held):
-                raise StopFailed(f"Orca did not receive {modifier} within {SPEECH_WITHIN:.0f} s")
+            if not self._waited(f"Orca to receive {modifier}",
+                                lambda: self.log.presses() >= held):
+                raise StopFailed(f"waited {SPEECH_WITHIN:.0f} s for Orca to receive {modifier}")
             self.press(key)
         return do
 
@@ -76,10 +121,11 @@ class Walk:
     def _said(self, utterance, since):
         """Waits for `utterance`, checks that nothing else was said since
         `since`; returns where to look from next."""
-        found = self.log.wait(lambda u: self.log.says(u, utterance), since, SPEECH_WITHIN)
+        found = self._waited_for_utterance(f"Orca to say {utterance!r}",
+                                           lambda u: self.log.says(u, utterance), since)
         if found is None:
-            raise StopFailed(f"Orca did not say {utterance!r}; it said:\n"
-                             f"{self.log.transcript(since)}")
+            raise StopFailed(f"waited {SPEECH_WITHIN:.0f} s for Orca to say {utterance!r}.\n"
+                             f"It said:\n{self.log.transcript(since)}")
         if self.log.between(since, found):
             raise StopFailed(f"Orca said more than {utterance!r}:\n"
                              f"{self.log.transcript(since, found + 1)}")
@@ -92,11 +138,12 @@ class Walk:
         if wordings == [[]]:
             return  # nothing, which _nothing_more checks
         firsts = [wording[0] for wording in wordings]
-        found = self.log.wait(lambda u: any(self.log.says(u, f) for f in firsts),
-                              self.since, SPEECH_WITHIN)
+        found = self._waited_for_utterance(f"Orca to say one of {firsts!r}",
+                                           lambda u: any(self.log.says(u, f) for f in firsts),
+                                           self.since)
         if found is None:
-            raise StopFailed(f"Orca said none of {wordings!r}; it said:\n"
-                             f"{self.log.transcript(self.since)}")
+            raise StopFailed(f"waited {SPEECH_WITHIN:.0f} s for Orca to say one of {wordings!r}.\n"
+                             f"It said:\n{self.log.transcript(self.since)}")
         said = self.log.between(found, found + 1)[0]
         wording = next(w for w in wordings if self.log.says(said, w[0]))
         for utterance in wording:
@@ -113,6 +160,7 @@ class Walk:
         """One stop: `do`, then Orca says the entry `said` of the table (or
         nothing), the keys `echo` are echoed and nothing else said, and
         `then()` holds. Reported PASS or FAIL; a failure ends only its stop."""
+        self._stop = (f"{self.reported + 1}. {name}", time.monotonic())
         try:
             try:
                 start = self.log.mark()
@@ -121,7 +169,8 @@ class Walk:
                 if said is not None:
                     self._said_one_of(said)
                 if echo is not None:
-                    wait_until(lambda: len(self.log.echoed(start)) >= len(echo))
+                    self._waited(f"Orca to echo {list(echo)!r}",
+                                 lambda: len(self.log.echoed(start)) >= len(echo))
                     if self.log.echoed(start) != list(echo):
                         raise StopFailed(f"Orca echoed {self.log.echoed(start)!r}, not "
                                          f"{list(echo)!r}")
@@ -133,7 +182,10 @@ class Walk:
         except StopFailed as problem:
             self._report(name, problem)
             self.since = self.log.mark()
+            self._stop = None
             return
+        # Kept when the walk ends in the stop, for where().
+        self._stop = None
         self._report(name, None)
 
     def check(self, name, problem):
@@ -145,6 +197,11 @@ class Walk:
         name = f"{self.reported}. {name}"
         if problem:
             self.failed.append(name)
+            if self._stop is not None:
+                _, started = self._stop
+                name += (f" (from {self.log.elapsed(started)}, "
+                         f"{time.monotonic() - started:.1f} s)")
+            self.failures.append(f"  {name}: {(str(problem).splitlines() or [''])[0]}")
             print(f"FAIL {name}: {problem}", flush=True)
         else:
             print(f"PASS {name}", flush=True)

@@ -13,7 +13,10 @@ them), and a call first logs when it last spoke, so two calls never run
 together. A key's echo is spoken while Orca handles the key press, between
 the lines that open and close it ("vvvvv PROCESS ATSPI_KEY_..."). Orca 51
 logs every line with the spaces before , . : ) ] taken out, the quoted
-text included: it says "calculator :: www" and logs "calculator:: www"."""
+text included: it says "calculator :: www" and logs "calculator:: www".
+
+What Orca said is told here too, for a test that fails: one line for each
+utterance, with when it was read."""
 import re
 import threading
 import time
@@ -76,9 +79,11 @@ def words(text):
 
 
 class Utterance:
-    """One call of Orca's speech: the runs of text it said, or a key echo."""
+    """One call of Orca's speech: the runs of text it said, or a key echo,
+    and when its first run was read (time.monotonic())."""
 
-    def __init__(self, echo=False):
+    def __init__(self, at, echo=False):
+        self.at = at
         self.echo = echo
         self.parts = []
 
@@ -90,9 +95,15 @@ class Utterance:
         return ("[key] " if self.echo else "") + " | ".join(repr(p) for p in self.parts)
 
 
+# How many utterances an account of a failure ends with: the last stops'
+# worth, without burying the failure under the whole walk.
+TAIL = 60
+
+
 class Log:
-    """Orca's log in `path`, read as it grows, as a list of utterances, by
-    the rules of Orca `version`."""
+    """Orca's log as a list of utterances, by the rules of Orca `version`:
+    the file `path`, read as it grows, or with no path the lines handed to
+    feed(). Times are told from when reading began (start)."""
 
     def __init__(self, path, version):
         self._format = format_of(version)
@@ -102,10 +113,14 @@ class Log:
         self._open = None
         self._in_key = False  # between the lines of a key press
         self._presses = 0  # key presses Orca has received
-        self._last_line = time.monotonic()
+        self._lines = 0  # lines read
+        self._last_seen = ""  # the last line that was not speech
+        self.start = time.monotonic()
+        self._last_line = self.start
         self._lock = threading.Lock()
-        self._file = open(path, encoding="utf-8", errors="replace")
-        threading.Thread(target=self._follow, daemon=True).start()
+        if path is not None:
+            self._file = open(path, encoding="utf-8", errors="replace")
+            threading.Thread(target=self._follow, daemon=True).start()
 
     def _follow(self):
         pending = ""
@@ -115,9 +130,18 @@ class Log:
                 time.sleep(0.02)
                 continue
             *lines, pending = (pending + data).split("\n")
-            with self._lock:
-                for line in lines:
-                    self._take(line)
+            self.feed(lines)
+
+    def feed(self, lines):
+        """Reads `lines` of the log, whole lines without their ends."""
+        with self._lock:
+            for line in lines:
+                self._take(line)
+
+    def end(self):
+        """The log has ended: the speech call it ends with is complete."""
+        with self._lock:
+            self._close_open()
 
     def _close_open(self):
         if self._open is not None:
@@ -125,18 +149,20 @@ class Log:
             self._open = None
 
     def _take(self, line):
+        self._lines += 1
         said = spoken(line)
         if said is not None and self._in_key:
-            echo = Utterance(echo=True)
+            echo = Utterance(time.monotonic(), echo=True)
             echo.parts.append(said)
             self._utterances.append(echo)
             return
         if said is not None:
             if self._open is None:
-                self._open = Utterance()
+                self._open = Utterance(time.monotonic())
             self._open.parts.append(said)
             return
         self._last_line = time.monotonic()
+        self._last_seen = line
         between_runs = self._format.between_runs
         if self._open is not None and between_runs and between_runs.search(line):
             return
@@ -177,17 +203,52 @@ class Log:
         with self._lock:
             return [u.parts[0] for u in self._utterances[start:end] if u.echo]
 
+    def first(self, matches, since=0, echo=False, unfinished=False):
+        """The index of the first utterance from `since` on that `matches`,
+        key echo left out unless `echo`, and with `unfinished` the speech
+        call whose runs may still be coming taken as it stands; None while
+        there is none."""
+        with self._lock:
+            said = self._utterances + ([self._open] if unfinished and self._open else [])
+            return next((i for i, u in enumerate(said[since:], since)
+                         if (echo or not u.echo) and matches(u)), None)
+
     def wait(self, matches, since, timeout):
         """The index of the first utterance from `since` on that `matches`,
         or None when Orca has not said one within `timeout` seconds."""
-        def said():
-            with self._lock:
-                return [i for i, u in enumerate(self._utterances[since:], since)
-                        if not u.echo and matches(u)]
-        found = came_true(said, timeout)
+        def index():
+            found = self.first(matches, since)
+            return None if found is None else [found]  # true even for index 0
+        found = came_true(index, timeout)
         return found[0] if found else None
 
+    def elapsed(self, moment=None):
+        """`moment` (time.monotonic(), now if None) as a time from the
+        start, for an account of the walk: "+12.34 s"."""
+        return f"+{(time.monotonic() if moment is None else moment) - self.start:.2f} s"
+
     def transcript(self, start=0, end=None):
+        """What was said from `start` up to `end`, key echo included: one
+        line for each utterance, with its index and when it was read."""
         with self._lock:
-            return "\n".join(f"  {i:3}: {u!r}"
+            return "\n".join(f"  {i:3} {self.elapsed(u.at):>10}  {u!r}"
                              for i, u in enumerate(self._utterances[start:end], start))
+
+    def tail(self, count=TAIL):
+        """The last `count` utterances, as a transcript with a heading that
+        says how many there are in all; what the log shows when Orca has
+        said nothing."""
+        with self._lock:
+            total, lines, last = len(self._utterances), self._lines, self._last_seen
+            unfinished = self._open
+        if total == 0 and unfinished is None:
+            return (f"Orca said nothing ({lines} lines of its log read"
+                    + (f", the last: {last!r})" if lines else ")"))
+        shown = min(count, total)
+        heading = (f"What Orca said, {'all ' if shown == total else 'the last '}{shown} of "
+                   f"{total} utterances, each with when it was read ({self.elapsed()} now):")
+        account = [heading, self.transcript(total - shown)] if total else [heading]
+        if unfinished is not None:
+            account.append(f"      {self.elapsed(unfinished.at):>10}  {unfinished!r} "
+                           "(its runs may still be coming)")
+        return "\n".join(account)

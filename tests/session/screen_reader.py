@@ -12,7 +12,7 @@ import subprocess
 import threading
 import tty
 
-from orca_log import format_of, spoken, words
+from orca_log import Log
 from processes import Part
 from waiting import ORCA_STOPS_WITHIN, READY_WITHIN, came_true, fail
 
@@ -35,10 +35,9 @@ class Orca:
                  "time; stop it and run this test again")
         self.path = os.path.join(work, "orca-debug.log")
         self.version = version()
-        self._format = format_of(self.version)
-        self._lines = []
+        # What Orca says, read from the lines copied, from its start on.
+        self.speech = Log(None, self.version)
         self._copied = False  # the whole log: Orca has closed it
-        self._lock = threading.Lock()
         # Orca writes a file that is a terminal line by line, a plain file
         # only in blocks, which would hold back the last utterances.
         master, slave = pty.openpty()
@@ -57,7 +56,8 @@ class Orca:
         # Orca that ends before it is on fails the wait at once, with what
         # it wrote.
         if not self._wait_said("Screen reader on.", READY_WITHIN, alive=[self.part]):
-            fail(f"Orca did not say it was on within {READY_WITHIN:.0f} s (log: {self.path})")
+            fail(f"Orca did not say it was on within {READY_WITHIN:.0f} s (log: {self.path}).\n"
+                 f"{self.speech.tail()}")
         env["BMI_ORCA_LOG"] = self.path
         env["BMI_ORCA_VERSION"] = str(self.version)
 
@@ -75,24 +75,22 @@ class Orca:
                 for line in lines:
                     copy.write(line + b"\n")
                 copy.flush()
-                with self._lock:
-                    self._lines += [line.decode("utf-8", "replace") for line in lines]
-        with self._lock:
-            self._copied = True
+                self.speech.feed(line.decode("utf-8", "replace") for line in lines)
+        self.speech.end()
+        self._copied = True
+
+    def _said(self, text):
+        # Key echo too, since Orca may say it is off while it handles the
+        # key that wakes it; and the last words as they stand, since Orca
+        # may log nothing after them.
+        return self.speech.first(lambda u: self.speech.says(u, text), echo=True,
+                                 unfinished=True) is not None
 
     def _wait_said(self, text, within, alive=()):
-        """Whether Orca has said `text` within `within` seconds; not once
-        it has closed its log without saying it."""
-        def said():
-            with self._lock:
-                if any(self._says(line, text) for line in self._lines):
-                    return True
-                return None if not self._copied else "closed"
-        return came_true(said, within, alive) is True
-
-    def _says(self, line, text):
-        said = spoken(line)
-        return said is not None and words(said) == words(self._format.logged(text))
+        """Whether Orca says `text` within `within` seconds, or before it
+        closes its log."""
+        came_true(lambda: self._said(text) or self._copied, within, alive)
+        return self._said(text)
 
     def stop(self, wake):
         """Ends Orca by SIGTERM; a problem, or None when it stopped in time
@@ -116,5 +114,5 @@ class Orca:
             return f"Orca did not stop within {ORCA_STOPS_WITHIN:.0f} s of SIGTERM"
         os.close(self._slave)
         if not self._wait_said("Screen reader off.", 5.0):
-            return "Orca stopped without saying so"
+            return f"Orca stopped without saying so.\n{self.speech.tail()}"
         return None
