@@ -85,9 +85,13 @@ void AnnounceInStatusArea(QWidget* window, const QString& text) {
   auto* area = window->findChild<StatusArea*>(QString(), Qt::FindDirectChildrenOnly);
   if (area == nullptr) area = new StatusArea(window);
   // The message before is kept until now, since a screen reader reads it
-  // some time after it is shown, and goes only after the new one exists, so
-  // that the new one never takes over its identity on the accessibility bus.
+  // some time after it is shown, and goes only after the new one has its
+  // interface, whose id is its path on the accessibility bus: made only when
+  // the event is sent, after the old one had gone, it could take the old
+  // one's freed id on a Qt that hands ids out again, and be read as the
+  // message before.
   auto* announcement = new Announcement(text, area);
+  QAccessible::queryAccessibleInterface(announcement);
   delete area->latest;
   area->latest = announcement;
   QAccessibleEvent shown(announcement, QAccessible::ObjectShow);
