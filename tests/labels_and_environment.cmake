@@ -23,9 +23,11 @@ set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES
 # value, which comes later in the list and wins.
 set(BMI_PINNED_ENVIRONMENT LC_ALL=C.UTF-8 LANG=C.UTF-8 LANGUAGE=)
 # The build's settings, which tests that meet the program as a user does
-# compare it with: its window's title and its icon's sizes.
+# compare it with: its window's title, its icon's sizes, and the Qt version
+# from which assistive technology meets it otherwise.
 list(JOIN BMI_ICON_SIZES " " BMI_ICON_SIZES_WORDS)
-set(BMI_SETTINGS_ENVIRONMENT "BMI_WINDOW_TITLE=${BMI_WINDOW_TITLE}" "BMI_ICON_SIZES=${BMI_ICON_SIZES_WORDS}")
+set(BMI_SETTINGS_ENVIRONMENT "BMI_WINDOW_TITLE=${BMI_WINDOW_TITLE}" "BMI_ICON_SIZES=${BMI_ICON_SIZES_WORDS}"
+  "BMI_QT_ACCESSIBILITY_CHANGED_IN=${BMI_QT_ACCESSIBILITY_CHANGED_IN}")
 get_property(bmi_tests DIRECTORY PROPERTY TESTS)
 foreach(test IN LISTS bmi_tests)
   get_test_property(${test} LABELS labels)

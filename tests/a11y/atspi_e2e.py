@@ -13,8 +13,8 @@ import sys
 
 import pyatspi
 
-from atspi_support import (Events, Handed, Program, centre, fail, find, relations_to, result,
-                           wait_for)
+from atspi_support import (AccessibleProgram, Events, Handed, centre, fail, find, relations_to,
+                           result, wait_for)
 from x_input import Input
 
 
@@ -47,7 +47,7 @@ def check_handed(program, handed, bmi, status, before=None):
 
 
 def main():
-    program = Program(sys.argv[1])
+    program = AccessibleProgram(sys.argv[1])
     keys = Input()
     try:
         window = program.window

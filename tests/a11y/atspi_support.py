@@ -11,7 +11,7 @@ import os
 
 from gi.repository import GLib
 
-from program_run import Program as Started
+from program_run import Program
 from waiting import STARTS_WITHIN, WITHIN, fail, wait_until
 from x_windows import Windows
 
@@ -114,9 +114,9 @@ class Handed:
     moving, in order, as a screen reader hears it: Qt's announcement from
     the window, whose event carries its text, or a notification of the
     window's status area becoming showing, read by its name as the event
-    arrives (Program.results_in_status_area says which to expect). Each is
-    (text, the notification, or None for an announcement). They arrive
-    while wait() runs."""
+    arrives (AccessibleProgram.results_in_status_area says which to
+    expect). Each is (text, the notification, or None for an announcement).
+    They arrive while wait() runs."""
 
     def __init__(self):
         self._heard = []
@@ -153,18 +153,22 @@ def _pump():
 
 # Qt 6.8 brought Qt's own announcement to Linux; before it the program
 # says a result as a notification in a status area of its own. A build
-# chooses its side by the Qt it is built with (CMakeLists.txt); a test,
-# which may meet an installed program, by the Qt the program runs with, as
-# the program tells the accessibility bus.
-ANNOUNCEMENT_FROM_QT = (6, 8)
+# chooses its side by the Qt it is built with; a test, which may meet an
+# installed program, by the Qt the program runs with, as the program tells
+# the accessibility bus. CTest hands over the version, which CMakeLists.txt
+# names.
+ANNOUNCEMENT_FROM_QT = tuple(int(n) for n in (
+    os.environ.get("BMI_QT_ACCESSIBILITY_CHANGED_IN") or fail(
+        "BMI_QT_ACCESSIBILITY_CHANGED_IN is not set: CTest sets it to the Qt version that "
+        "changed what assistive technology meets")).split("."))
 
 
-class Program:
+class AccessibleProgram:
     """The program under test, started with Qt's accessibility on, and its
     application and window as the accessibility bus shows them."""
 
     def __init__(self, path, env=None):
-        self._started = Started(
+        self._started = Program(
             [path], env=dict(env or os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
         self.process = self._started.process
         try:

@@ -17,7 +17,7 @@ import time
 
 import pyatspi
 
-from atspi_support import Events, Program, centre, fail, find, result, wait_for
+from atspi_support import AccessibleProgram, Events, centre, fail, find, result, wait_for
 from x_input import Input
 
 
@@ -44,7 +44,7 @@ def main():
         f.write(f'#!/bin/sh\nprintf "%s\\n" "$1" >> "{opened_log}"\n')
     os.chmod(opener, 0o755)
 
-    program = Program(sys.argv[1],
+    program = AccessibleProgram(sys.argv[1],
                       env=dict(os.environ, PATH=work + os.pathsep + os.environ["PATH"]))
     keys = Input()
     clipboard_owners = []

@@ -18,7 +18,7 @@ import time
 
 import pyatspi
 
-from atspi_support import Events, Program, fail, find, wait_for
+from atspi_support import AccessibleProgram, Events, fail, find, wait_for
 from expected_speech import Expected
 from orca_log import Log
 from speech_walk import StopFailed, Walk
@@ -200,7 +200,7 @@ def main():
     keyboard = Input()
     walk = None
     try:
-        program = Program(sys.argv[1])
+        program = AccessibleProgram(sys.argv[1])
         try:
             expected = Expected(version, program.window.name)
             print(f"Orca {version}, words of the table orca{expected.family}.toml", flush=True)
