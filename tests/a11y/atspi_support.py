@@ -12,7 +12,7 @@ import os
 from gi.repository import GLib
 
 from program_run import Program
-from waiting import STARTS_WITHIN, WITHIN, fail, wait_until
+from waiting import ANSWERS_WITHIN, STARTS_WITHIN, WITHIN, fail, wait_until
 from x_windows import Windows
 
 
@@ -20,6 +20,12 @@ try:
     import pyatspi
 except ImportError:
     fail("python3 cannot import pyatspi (scripts/install-deps.sh test installs python3-pyatspi)")
+
+# libatspi gives up on a call the program has not answered within 0.8 s
+# ("Did not receive a reply"), which a program on a loaded machine, its
+# first run in a fresh testbed, overran while it drew. A slow answer is
+# still the answer.
+pyatspi.setTimeout(int(ANSWERS_WITHIN * 1000), int(STARTS_WITHIN * 1000))
 
 TITLE = os.environ.get("BMI_WINDOW_TITLE") or fail(
     "BMI_WINDOW_TITLE is not set: CTest sets it to the window title the build chose")

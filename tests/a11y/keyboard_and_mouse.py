@@ -10,15 +10,20 @@ on each link, with a stand-in URL opener that logs what it is handed.
 Usage: keyboard_and_mouse.py BMICALC
 """
 import os
+import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 import pyatspi
 
 from atspi_support import AccessibleProgram, Events, centre, fail, find, result, wait_for
 from x_input import Input
+
+# Longer than libatspi waits for an answer by itself.
+SLOW_ANSWER = 2.0
 
 
 START = time.monotonic()
@@ -215,6 +220,15 @@ def main():
                 keys.click(1)
             time.sleep(1.0)
             check(f"openings after two clicks on {link.name}", len(opened()) - before, 3)
+
+        # A program slow to answer, as on a loaded machine, is waited for:
+        # stopped for longer than libatspi waits by itself once a program
+        # has been up for a while (0.8 s after its first 15 s, which this
+        # test has taken by now), it still gives the field's text.
+        prepare("Height", "175", False)
+        os.kill(program.process.pid, signal.SIGSTOP)
+        threading.Timer(SLOW_ANSWER, os.kill, (program.process.pid, signal.SIGCONT)).start()
+        check("the text read from a program slow to answer", text("Height"), "175")
 
         if problems:
             fail("\n  ".join([""] + problems))
