@@ -63,9 +63,10 @@ class Part:
         return in_time
 
 
-def read_line(fd, part, what):
+def read_line(fd, part, what, may_end=False):
     """The first line a part writes to the pipe `fd`: its own word that it
-    is ready. Fails when the part ends or says nothing in time."""
+    is ready. Fails when the part says nothing in time, and when it ends
+    first, unless `may_end`: then None, and its output says why."""
     deadline = time.monotonic() + READY_WITHIN
     data = b""
     while b"\n" not in data:
@@ -76,9 +77,16 @@ def read_line(fd, part, what):
         if ready:
             chunk = os.read(fd, 4096)
             if not chunk:
+                if may_end:
+                    part.process.wait()
+                    os.close(fd)
+                    return None
                 part.check_alive()
                 fail(f"{part.name} closed its pipe before reporting {what}:\n{part.output()}")
             data += chunk
+        elif may_end and part.process.poll() is not None:
+            os.close(fd)
+            return None
         else:
             part.check_alive()
     os.close(fd)
