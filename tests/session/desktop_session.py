@@ -2,7 +2,7 @@
 """Runs a test in a desktop session of its own, made of the parts it asks
 for, each started in order and waited for by its own sign of being ready:
 
-  an X server, always (Xvfb, on a display it picks itself);
+  an X server, always (Xvfb, on a display the session claims, x_server.py);
   a D-Bus session bus, always, so that no test meets the developer's;
   --wm NAME        an X11 window manager (openbox, xfwm4, kwin_x11, mutter);
   --compositor NAME a Wayland compositor (weston or kwin_wayland on the X

@@ -60,21 +60,29 @@ class Part:
         return in_time
 
 
-def read_line(fd, part, what):
+def read_line(fd, part, what, may_end=False):
     """The first line a part writes to the pipe `fd`: its own word that it
-    is ready. Fails when the part ends or says nothing in time."""
+    is ready. Fails when the part says nothing in time, and when it ends
+    first, unless `may_end`: then None, and its output says why."""
     data = bytearray()
 
     def line_written():
         while b"\n" not in data and select.select([fd], [], [], 0)[0]:
             chunk = os.read(fd, 4096)
             if not chunk:
+                if may_end:
+                    part.process.wait()
+                    return "ended"
                 part.check_alive()
                 fail(f"{part.name} closed its pipe before reporting {what}:\n{part.output()}")
             data.extend(chunk)
-        return b"\n" in data
+        if b"\n" in data:
+            return "written"
+        return "ended" if may_end and part.process.poll() is not None else None
 
-    wait_until(f"{part.name} to report {what}", line_written, within=READY_WITHIN, alive=[part],
-               explain=part.output, wake_on=[fd])
+    outcome = wait_until(f"{part.name} to report {what}", line_written, within=READY_WITHIN,
+                         alive=[] if may_end else [part], explain=part.output, wake_on=[fd])
     os.close(fd)
+    if outcome == "ended":
+        return None
     return bytes(data).split(b"\n", 1)[0].decode().strip()
