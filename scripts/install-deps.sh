@@ -10,8 +10,9 @@
 #   run     what the program needs beside its libraries: the packages the
 #           binary package of debian/control depends on by name
 #   test    what the tests need beyond the build: the dependencies of the
-#           tests of the installed package (debian/tests/control), and the
-#           benchmarks' library
+#           tests of the installed package (debian/tests/control), the
+#           packages of every tool a test of the build tree runs
+#           (tests/session/tools.txt), and the benchmarks' library
 #   arm64-package  the build dependencies for a cross build of the package
 #           for arm64 (needs: dpkg --add-architecture arm64)
 #   package what the package command needs: sbuild and mmdebstrap (and
@@ -39,7 +40,10 @@ packages_for() {
     build | program | unit) ;;  # from debian/control, by apt-get build-dep
     arm64-package) echo crossbuild-essential-arm64 ;;
     run) depends_in "$top/debian/control" ;;
-    test) depends_in "$top/debian/tests/control"; echo libbenchmark-dev ;;
+    test)
+      { depends_in "$top/debian/tests/control"
+        awk '!/^#/ && NF >= 2 { print $2 }' "$top/tests/session/tools.txt"; } | sort -u
+      echo libbenchmark-dev ;;
     # An X server with an accessibility bus: what the window's own tests
     # of what it tells the bus need, and the test of Qt's options.
     a11y-bus) echo xvfb dbus-daemon at-spi2-core python3 python3-xlib python3-gi ;;

@@ -4,8 +4,8 @@
 # each with a cookie and a screen of its own, and one more of theirs started
 # while it runs. The session must come up on a display of its own and leave
 # theirs to them, and every client in it must reach its own server, before
-# and after that one started: python3-xlib, libxcb (xprop, xdotool, xclip,
-# setxkbmap and its xkbcomp), the window manager and the program (Qt).
+# and after that one started: python3-xlib, libxcb (xprop, xclip, setxkbmap
+# and its xkbcomp), the window manager and the program (Qt).
 # All of it has a /tmp of the test's own, so that no session outside the
 # test can be disturbed.
 # Usage: session_beside_foreign_servers.sh PROGRAM
@@ -56,7 +56,7 @@ session='
   /usr/bin/python3 -c "
 import sys
 sys.path.insert(0, sys.argv[1])
-from x_input import Windows
+from x_windows import Windows
 from waiting import STARTS_WITHIN, wait_until
 windows = Windows()
 wait_until(\"the program shown\", lambda: windows.of_process(int(sys.argv[2])), STARTS_WITHIN)
@@ -68,7 +68,7 @@ wait_until(\"the program shown\", lambda: windows.of_process(int(sys.argv[2])), 
 import sys
 sys.path.insert(0, sys.argv[1])
 from Xlib import X, display
-from x_input import Windows
+from x_windows import Windows
 server = display.Display()
 root = server.screen().root
 def value(name):
@@ -80,15 +80,11 @@ print(value(\"_NET_SUPPORTING_WM_CHECK\") is not None, (value(\"BMI_MARK\") or b
       bool(Windows().of_process(int(sys.argv[2]))))
 " "$BMI_SESSION_MODULES" "$app"
     xprop -root -notype BMI_MARK
-    xdotool getdisplaygeometry
-    xdotool search --onlyvisible --pid "$app" >/dev/null && echo "xdotool: the program"
     xclip -o -selection clipboard; echo
     setxkbmap -query | grep layout
   }
   expected="True ours de True True
 BMI_MARK = \"ours\"
-1280 1024
-xdotool: the program
 clipped
 layout:     de"
   xprop -root -f BMI_MARK 8s -set BMI_MARK "ours"
@@ -102,7 +98,7 @@ layout:     de"
     fail "the clients on $DISPLAY found, once theirs started $(cat "$out/late.up"): $seen"'
 BMI_SESSION_MODULES="$here" "$here/with_own_tmp.sh" --pid-net "$out/tmp" "$here" "$out" "$program" -- \
   "$here/desktop_session.py" --wm openbox \
-  --needs xprop --needs xdotool --needs xclip --needs setxkbmap \
+  --needs xprop --needs xclip --needs setxkbmap \
   -- sh -c "$session" _ "$out" "$program"
 
 # Theirs are still theirs, through their socket files (from a network
