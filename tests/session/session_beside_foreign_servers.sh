@@ -21,26 +21,28 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 head -c 16 /dev/urandom >"$out/cookie"
 { printf '\377\377\0\0\0\0\0\022MIT-MAGIC-COOKIE-1\0\020'; cat "$out/cookie"; } >"$out/foreign.auth"
 "$here/with_own_tmp.sh" --pid-net "$out/tmp" "$here" "$out" -- bash -c '
-  out=$1
+  out=$1 here=$2
   serve() {  # WHOSE N
     Xvfb -displayfd 4 -screen 0 640x480x24 -nolisten tcp -auth "$out/foreign.auth" -noreset \
       4>"$out/$1.$2.display" >"$out/$1.$2.log" 2>&1 &
-    for _ in $(seq 600); do [ -s "$out/$1.$2.display" ] && break; sleep 0.05; done
+    /usr/bin/python3 "$here/waiting.py" --within READY_WITHIN "their Xvfb $1 $2" -- \
+      test -s "$out/$1.$2.display" || exit 1
     display=:$(cat "$out/$1.$2.display")
     XAUTHORITY="$out/foreign.auth" xprop -display "$display" -root -f BMI_FOREIGN 8s \
       -set BMI_FOREIGN "$display" || exit 1
     echo "$display" >>"$out/$1.up"
   }
   for n in $(seq 10); do serve foreign "$n"; done
-  for _ in $(seq 600); do [ -e "$out/late.wanted" ] && break; sleep 0.1; done
+  /usr/bin/python3 "$here/waiting.py" --within STARTS_WITHIN "the session to want one more" -- \
+    test -e "$out/late.wanted" || exit 1
   serve late 1
-  sleep infinity' _ "$out" >"$out/foreign.err" 2>&1 &
+  sleep infinity' _ "$out" "$here" >"$out/foreign.err" 2>&1 &
 foreign=$!
 # unshare ends its namespaces' processes when it is killed, not on SIGTERM.
 trap 'kill -KILL $foreign; wait $foreign 2>/dev/null || true; rm -rf "$out"' EXIT
-up() { wc -l 2>/dev/null <"$out/foreign.up"; }
-for _ in $(seq 600); do [ "$(up)" = 10 ] && break; sleep 0.05; done
-[ "$(up)" = 10 ] || fail "their servers did not come up: $(cat "$out"/foreign.*)"
+/usr/bin/python3 "$here/waiting.py" --within READY_WITHIN "their ten servers" -- \
+  sh -c '[ "$(wc -l 2>/dev/null <"$1")" = 10 ]' _ "$out/foreign.up" ||
+  fail "their servers did not come up: $(cat "$out"/foreign.*)"
 
 # What each client of the session finds on the server it reaches.
 session='
@@ -91,8 +93,8 @@ layout:     de"
   seen=$(clients 2>&1)
   [ "$seen" = "$expected" ] || fail "the clients on $DISPLAY found, before theirs started one more: $seen"
   touch "$out/late.wanted"
-  for _ in $(seq 600); do [ -s "$out/late.up" ] && break; sleep 0.1; done
-  [ -s "$out/late.up" ] || fail "their late server did not come up: $(cat "$out"/late.*)"
+  /usr/bin/python3 "$BMI_SESSION_MODULES/waiting.py" --within READY_WITHIN \
+    "their late server" -- test -s "$out/late.up" || fail "their late server did not come up: $(cat "$out"/late.*)"
   seen=$(clients 2>&1)
   [ "$seen" = "$expected" ] ||
     fail "the clients on $DISPLAY found, once theirs started $(cat "$out/late.up"): $seen"'

@@ -47,12 +47,9 @@ session='
   out=$1 i=$2 count=$3
   # Waits until all sessions have left a file of this kind in $out.
   all() {
-    for _ in $(seq 600); do
-      [ "$(ls "$out" | grep -c "\.$1$")" -ge "$count" ] && return 0
-      sleep 0.1
-    done
-    echo "not all sessions got to $1" >&2
-    return 1
+    /usr/bin/python3 "$BMI_SESSION_MODULES/waiting.py" --within READY_WITHIN \
+      "all sessions to get to $1" -- \
+      sh -c '\''[ "$(ls "$1" | grep -c "\.$2$")" -ge "$3" ]'\'' _ "$out" "$1" "$count"
   }
   own_marks() {
     expected=$(printf "BMI_MARK_XLIB = \"%s\"\nBMI_MARK_XCB = \"%s\"" "$i" "$i")
@@ -74,7 +71,7 @@ session='
   touch "$out/$i.ok"'
 
 for i in $(seq "$count"); do
-  BMI_MARKS_PY="$marks_py" "$here/with_own_tmp.sh" "${own[@]}" "$here" "$out" -- \
+  BMI_MARKS_PY="$marks_py" BMI_SESSION_MODULES="$here" "$here/with_own_tmp.sh" "${own[@]}" "$here" "$out" -- \
     "$here/desktop_session.py" --needs xprop -- sh -c "$session" _ "$out" "$i" "$count" \
     >"$out/$i.out" 2>"$out/$i.err" &
 done

@@ -67,3 +67,20 @@ def wait_until(what, probe, within=WITHIN, alive=(), explain=None, wake_on=()):
     if not found:
         fail(f"waited {within:.0f} s for {what}" + (f": {explain()}" if explain else ""))
     return found
+
+
+if __name__ == "__main__":
+    # waiting.py [--within LIMIT] WHAT -- COMMAND [ARG...]: the same wait
+    # for a shell script, until COMMAND succeeds; LIMIT is the name of one
+    # of the limits above (READY_WITHIN), WITHIN by default.
+    import argparse
+    import subprocess
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--within", default="WITHIN",
+                        choices=[name for name in globals() if name.endswith("_WITHIN")
+                                 or name == "WITHIN"])
+    parser.add_argument("what")
+    parser.add_argument("command", nargs="+")
+    args = parser.parse_args()
+    wait_until(args.what, lambda: subprocess.run(args.command).returncode == 0,
+               within=globals()[args.within])
