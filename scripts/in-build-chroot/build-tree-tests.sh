@@ -8,6 +8,9 @@
 # Usage: build-tree-tests.sh PACKAGE-SOURCE-DIR   (sbuild's %SBUILD_PKGBUILD_DIR)
 set -euo pipefail
 cd "$1"
-scripts/install-deps.sh run a11y-bus
+# Every tool a test runs (tests/session/tools.txt): the sessions' tests
+# beside other jobs' servers also run a window manager, xprop, xclip and
+# setxkbmap.
+scripts/install-deps.sh run test
 ctest --test-dir obj-* --output-on-failure --no-tests=error \
   --label-regex '^build-tree$'
