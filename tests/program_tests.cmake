@@ -93,9 +93,16 @@ add_test(NAME start_fails_platform_list
   COMMAND env -u DISPLAY -u WAYLAND_DISPLAY "QT_QPA_PLATFORM=wayland-egl;wayland;nonesuch"
           XDG_RUNTIME_DIR=${CMAKE_CURRENT_BINARY_DIR}
           sh -c [["$0"; echo "exit status $?"]] ${BMI_PROGRAM})
+string(CONCAT bmi_platform_list_output
+  "^(qt\\.qpa\\.wayland: )?Failed to create wl_display \\(No such file or directory\\)\n"
+  "(qt\\.qpa\\.wayland: (Failed to initialize EGL display [0-9a-f]+|EGL not available)\n)?"
+  "qt\\.qpa\\.plugin: Could not load the Qt platform plugin \"wayland-egl\" in \"\" even though it was found\\.\n"
+  "qt\\.qpa\\.plugin: Could not load the Qt platform plugin \"wayland\" in \"\" even though it was found\\.\n"
+  "qt\\.qpa\\.plugin: Could not find the Qt platform plugin \"nonesuch\" in \"\"\n"
+  "bmicalc: could not start: there is no Qt platform plugin \"nonesuch\" \\(installed: [^\n]*\\)\\.\n"
+  "exit status 1\n$")
 set_tests_properties(start_fails_platform_list PROPERTIES
-  LABELS "system;autopkgtest-window"
-  PASS_REGULAR_EXPRESSION "^(qt\\.qpa\\.wayland: )?Failed to create wl_display \\(No such file or directory\\)\n(qt\\.qpa\\.wayland: (Failed to initialize EGL display [0-9a-f]+|EGL not available)\n)?qt\\.qpa\\.plugin: Could not load the Qt platform plugin \"wayland-egl\" in \"\" even though it was found\\.\nqt\\.qpa\\.plugin: Could not load the Qt platform plugin \"wayland\" in \"\" even though it was found\\.\nqt\\.qpa\\.plugin: Could not find the Qt platform plugin \"nonesuch\" in \"\"\nbmicalc: could not start: there is no Qt platform plugin \"nonesuch\" \\(installed: [^\n]*\\)\\.\nexit status 1\n$")
+  LABELS "system;autopkgtest-window" PASS_REGULAR_EXPRESSION "${bmi_platform_list_output}")
 # The X11 plugin found, but a library it needs is missing. Qt 6.5 and later
 # first guess at the library it most often misses, on a line of its own.
 if(QT6_INSTALL_PREFIX)
