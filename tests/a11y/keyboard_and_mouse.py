@@ -13,7 +13,6 @@ import os
 import signal
 import subprocess
 import sys
-import tempfile
 import threading
 import time
 
@@ -40,7 +39,9 @@ def settle():
 
 
 def main():
-    work = tempfile.mkdtemp(prefix="bmi-x11-")
+    # In the session's folder, which goes with it unless the test fails.
+    work = os.path.join(os.environ["BMI_SESSION_DIR"], "opener")
+    os.makedirs(work)
     opened_log = os.path.join(work, "opened")
     # Qt hands URLs to xdg-open on a desktop it does not know; this one only
     # logs them.

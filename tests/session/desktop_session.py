@@ -136,7 +136,8 @@ def main():
     finally:
         for part in reversed(parts):
             part.stop()
-        if status == 0:
+        import window_manager
+        if status in (0, window_manager.CANNOT_RUN_HERE):
             shutil.rmtree(work, ignore_errors=True)
         else:
             # Under autopkgtest the testbed, and its /tmp, go when the test
