@@ -29,7 +29,13 @@ exec unshare "${namespaces[@]}" "${extra[@]}" sh -c '
   shift
   while [ "$1" != -- ]; do
     case "$1" in
-      /tmp/*) mkdir -p "$1" && mount --no-canonicalize --bind "/proc/self/fd/3/${1#/tmp/}" "$1" || exit 1 ;;
+      # A folder on a folder, a file (the program) on a file.
+      /tmp/*)
+        if [ -d "/proc/self/fd/3/${1#/tmp/}" ]; then
+          mkdir -p "$1"
+        else
+          mkdir -p "$(dirname "$1")" && : >"$1"
+        fi && mount --no-canonicalize --bind "/proc/self/fd/3/${1#/tmp/}" "$1" || exit 1 ;;
     esac
     shift
   done
