@@ -73,22 +73,21 @@ def _check_window(display, root):
 # its --startup command once its start-up is over: that command's file is.
 # The others were each stopped right after putting up their check window,
 # sent a window to map, and let go on: each mapped it at once.
-READY_SIGNS = {"openbox": "started"}
+READY_WHEN_STARTUP_COMMAND_RAN = {"openbox"}
 
 
 def start(name, work, env):
     if name not in COMMANDS:
         fail(f"no window manager called {name!r}: one of {', '.join(COMMANDS)}")
-    from Xlib import display as xdisplay
+    from Xlib import X, display as xdisplay
     # A desktop program itself: it keeps no platform chosen for the tests,
     # and no Wayland display to run on instead.
     wm_env = {k: v for k, v in env.items() if k not in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY")}
     command = COMMANDS[name]
     started = os.path.join(work, STARTED_FILE)
-    if READY_SIGNS.get(name) == "started":
+    if name in READY_WHEN_STARTUP_COMMAND_RAN:
         command = [*command, "--startup", f"touch {shlex.quote(started)}"]
     part = Part(name, command, work, wm_env)
-    from Xlib import X
     display = xdisplay.Display(env["DISPLAY"])
     root = display.screen().root
     # Looked at again as soon as a property of the root window changes.
@@ -102,7 +101,7 @@ def start(name, work, env):
     wait_until(f"{name} to manage the screen", managed, within=READY_WITHIN, alive=[part],
                wake_on=[display.fileno()])
     display.close()
-    if READY_SIGNS.get(name) == "started":
+    if name in READY_WHEN_STARTUP_COMMAND_RAN:
         wait_until(f"{name} to run its start-up command", lambda: os.path.exists(started),
                    within=READY_WITHIN, alive=[part])
     return part
