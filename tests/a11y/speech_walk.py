@@ -18,11 +18,6 @@ class StopFailed(Exception):
     """What went wrong at a stop."""
 
 
-def wait_until(condition, timeout=SPEECH_WITHIN):
-    """Whether `condition` came true within `timeout` seconds."""
-    return bool(came_true(condition, timeout, poll=0.02))
-
-
 class Walk:
     """The window walked stop by stop, with what Orca said at each."""
 
@@ -58,7 +53,7 @@ class Walk:
     def _waited(self, what, condition):
         """Whether `condition` came true within SPEECH_WITHIN seconds."""
         with self._waiting_for(what):
-            return wait_until(condition)
+            return bool(came_true(condition, SPEECH_WITHIN, poll=0.02))
 
     def _waited_for_utterance(self, what, matches, since):
         """The index of the first utterance from `since` on that `matches`,
