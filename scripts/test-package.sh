@@ -92,6 +92,16 @@ done
 [ -n "$log" ] || exit 1
 # The summary's lines for what sbuild ran: "Lintian: pass", ...
 grep -E '^(Lintian|Piuparts|Autopkgtest|Status): ' "$log" || true
+# A failed autopkgtest's output stays in the testbed's output folder, which
+# CI does not keep: the CTest tests that failed in it, each with what it
+# printed, where CI's log shows them.
+if [ -f "$qa/autopkgtest/summary" ]; then
+  for failed in $(awk '$2 == "FAIL" { print $1 }' "$qa/autopkgtest/summary"); do
+    echo "== $release: autopkgtest $failed: the CTest tests that failed, with their output"
+    scripts/ctest-failures.awk "$qa/autopkgtest/$failed-stdout" 2>/dev/null ||
+      echo "(no output of $failed was kept)"
+  done
+fi
 
 echo "== $release: blhc ($(date -u +%T))"
 if blhc --debian --all "$log" >"$qa/blhc.log" 2>&1; then
