@@ -94,14 +94,26 @@ def main():
                 keys.click(1)
                 wait_for(f"{field.name} focused",
                          lambda: field.getState().contains(pyatspi.STATE_FOCUSED))
+                caret = field.queryText().caretOffset
                 heard.clear()
-                keys.click(3) if way == "right click" else keys.press(way)
-                menu = heard.wait(what, lambda o: o.getRole() == pyatspi.ROLE_POPUP_MENU)
+
+                def opened():
+                    return heard.wait(what, lambda o: o.getRole() == pyatspi.ROLE_POPUP_MENU)
+                if way == "right click":
+                    keys.click(3)
+                    menu = opened()
+                else:
+                    # Held until the menu shows, as a finger holds a key
+                    # (x_input.Input.holding); its release must leave the
+                    # menu open, as on X11, for Down to move in it.
+                    with keys.holding(way):
+                        menu = opened()
                 # Qt names an item by its text and its shortcut after a tab.
                 items = [item.name.split("\t")[0] for item in menu
                          if item.getRole() == pyatspi.ROLE_MENU_ITEM]
                 if items != qt_items:
                     fail(f"{what} has the items {items}, not {qt_items}")
+                heard.clear()
                 keys.press("Down")
                 item = heard.wait(f"an item of {what} focused",
                                   lambda o: o.getRole() == pyatspi.ROLE_MENU_ITEM)
@@ -110,6 +122,9 @@ def main():
                 keys.press("Escape")
                 heard.wait(f"{field.name} focused again after {what}",
                            lambda o: o.getRole() == pyatspi.ROLE_TEXT and o.name == field.name)
+                if field.queryText().caretOffset != caret:
+                    fail(f"after {what} and Escape the caret is at "
+                         f"{field.queryText().caretOffset} in {field.name}, not {caret}")
         if (height.queryText().getText(0, -1), weight.queryText().getText(0, -1)) != ("175", "70"):
             fail("opening and closing the context menus changed the entries")
 

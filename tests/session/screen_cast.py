@@ -3,6 +3,7 @@ mouse on it, through mutter's own remote-desktop and screen-cast D-Bus
 interfaces, the ones GNOME's remote desktop uses: each monitor's picture
 comes as a PipeWire stream, read with GStreamer; keys and the pointer go
 in as a remote desktop's. Keys are named as for x_input.Input."""
+import contextlib
 import time
 
 import gi
@@ -169,21 +170,38 @@ class RemoteDesktop:
         self._call(_REMOTE_DESKTOP, self._session, _REMOTE_DESKTOP + ".Session",
                    "NotifyKeyboardKeysym", GLib.Variant("(ub)", (keysym, pressed)))
 
+    @staticmethod
+    def _keysyms(*names):
+        return [x_input.keysym(x_input.key_name(name)) for name in names]
+
     def _tap(self, key, held):
-        modifiers = [x_input.keysym(x_input.key_name(name)) for name in held]
+        *modifiers, key = self._keysyms(*held, key)
         for modifier in modifiers:
             self._key(modifier, True)
-        self._key(x_input.keysym(x_input.key_name(key)), True)
-        self._key(x_input.keysym(x_input.key_name(key)), False)
+        self._key(key, True)
+        self._key(key, False)
         for modifier in reversed(modifiers):
             self._key(modifier, False)
+
+    @contextlib.contextmanager
+    def holding(self, combo):
+        """Holds a combination down while the block runs (x_input.Input's)."""
+        held, key = x_input.combination(combo)
+        keysyms = self._keysyms(*held, key)
+        for keysym in keysyms:
+            self._key(keysym, True)
+        try:
+            yield
+        finally:
+            for keysym in reversed(keysyms):
+                self._key(keysym, False)
 
     def press(self, *combos, delay=0.02):
         """Presses each combination in turn: "Tab", "shift+Tab", "space"."""
         for i, combo in enumerate(combos):
             if i and delay:
                 time.sleep(delay)
-            *held, key = combo.split("+") if combo != "+" else ["+"]
+            held, key = x_input.combination(combo)
             self._tap(key, held)
 
     def type(self, text, delay=0.05):

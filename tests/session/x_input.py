@@ -3,6 +3,7 @@ the keycodes that the X server's own keymap gives each key, pressed with
 just the modifiers named. A keymap that gains levels then adds nothing to
 what is pressed (xdotool, which works out modifiers of its own, sends
 Shift+Alt+F10 for shift+F10 under xkb-data 2.48)."""
+import contextlib
 import os
 import time
 
@@ -39,6 +40,13 @@ def key_name(name):
     """A key as the tests write it: a modifier by its short name, a
     character, or a keysym's name."""
     return MODIFIERS.get(name.lower(), name) if len(name) > 1 else name
+
+
+def combination(combo):
+    """The modifier keys and the key of a combination as the tests write
+    it ("shift+F10", "+"): ([modifier, ...], key)."""
+    *held, key = combo.split("+") if combo != "+" else ["+"]
+    return held, key
 
 
 class Input:
@@ -91,13 +99,18 @@ class Input:
         self._fake(X.KeyRelease, self._keycode(key_name(name), self._keymap()))
         self._display.sync()
 
-    def _tap(self, key, held, keymap):
+    def _keycodes(self, key, held, keymap):
+        """The key's keycode and those of the modifier keys pressed with it."""
         keycode, level = self._key_of(key_name(key), keymap)
         modifiers = [self._keycode(key_name(m), keymap) for m in held]
         for name in level:
             # Shift held and a key of level 2 press Shift once.
             if self._keycode(name, keymap) not in modifiers:
                 modifiers.append(self._keycode(name, keymap))
+        return keycode, modifiers
+
+    def _tap(self, key, held, keymap):
+        keycode, modifiers = self._keycodes(key, held, keymap)
         for modifier in modifiers:
             self._fake(X.KeyPress, modifier)
         self._fake(X.KeyPress, keycode)
@@ -105,6 +118,26 @@ class Input:
         for modifier in reversed(modifiers):
             self._fake(X.KeyRelease, modifier)
         self._display.sync()
+
+    @contextlib.contextmanager
+    def holding(self, combo):
+        """Holds a combination down for as long as the block runs, as a
+        finger does; press() lets go at once, which no keyboard does. A key
+        that opens a popup (the Menu key, Shift+F10) must be held until the
+        popup shows: Weston 16 and mutter refuse a popup for a key they have
+        seen released, and the program cannot ask before a release that
+        comes with the press."""
+        held, key = combination(combo)
+        keycode, modifiers = self._keycodes(key, held, self._keymap())
+        for code in (*modifiers, keycode):
+            self._fake(X.KeyPress, code)
+        self._display.sync()
+        try:
+            yield
+        finally:
+            for code in (keycode, *reversed(modifiers)):
+                self._fake(X.KeyRelease, code)
+            self._display.sync()
 
     def press(self, *combos, delay=0.02):
         """Presses each combination in turn, `delay` seconds apart: "Tab",
@@ -115,7 +148,7 @@ class Input:
         for i, combo in enumerate(combos):
             if i and delay:
                 time.sleep(delay)
-            *held, key = combo.split("+") if combo != "+" else ["+"]
+            held, key = combination(combo)
             self._tap(key, held, keymap)
 
     def type(self, text, delay=0.05):
