@@ -7,6 +7,7 @@
 #include "application_icon.h"
 #include "application_title.h"
 #include "build_config.h"
+#include "context_menu_key.h"
 #include "fixed_size_guard.h"
 #include "message_boxes.h"
 
@@ -42,7 +43,9 @@ Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
 bool Application::notify(QObject* receiver, QEvent* event) {
   // An event whose handler threw counts as handled: it was reported.
   bool handled = true;
-  RunReportingErrors([&] { handled = QApplication::notify(receiver, event); });
+  RunReportingErrors([&] {
+    handled = OpenedContextMenuForKey(receiver, event) || QApplication::notify(receiver, event);
+  });
   return handled;
 }
 

@@ -1,27 +1,44 @@
 #include "context_menu_key.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QWidget>
+#include <QWindow>
 
 namespace bmi::ui {
 
-void ContextMenuKey::watch(QWidget* widget) {
-  widget->installEventFilter(this);
+namespace {
+
+// The mark on a widget whose context menu Shift+F10 opens.
+constexpr char kOpensOnShiftF10[] = "bmiOpensContextMenuOnShiftF10";
+
+bool IsShiftF10(const QKeyEvent& key) {
+  return key.key() == Qt::Key_F10 && (key.modifiers() & ~Qt::KeypadModifier) == Qt::ShiftModifier;
 }
 
-bool ContextMenuKey::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
-  const auto& key = *static_cast<const QKeyEvent*>(event);
-  if (key.key() != Qt::Key_F10 || (key.modifiers() & ~Qt::KeypadModifier) != Qt::ShiftModifier) {
+}  // namespace
+
+void OpenContextMenuOnShiftF10(QWidget* widget) {
+  widget->setProperty(kOpensOnShiftF10, true);
+}
+
+bool OpenedContextMenuForKey(QObject* receiver, QEvent* event) {
+  if (event->type() != QEvent::KeyPress || !IsShiftF10(*static_cast<const QKeyEvent*>(event))) {
     return false;
   }
-  auto* widget = static_cast<QWidget*>(watched);
+  // The key goes first to the window, then to its focus widget; it is the
+  // focus widget's menu either way. An open menu keeps the keys it gets.
+  QWidget* widget = QApplication::focusWidget();
+  if (widget == nullptr || !widget->property(kOpensOnShiftF10).toBool() ||
+      QApplication::activePopupWidget() != nullptr ||
+      (receiver != widget && receiver != widget->window()->windowHandle())) {
+    return false;
+  }
   // Where Qt's own handling of the Menu key puts the menu: at the caret.
   const QPoint caret = widget->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
   QContextMenuEvent menu(QContextMenuEvent::Keyboard, caret, widget->mapToGlobal(caret),
-                         key.modifiers());
+                         static_cast<const QKeyEvent*>(event)->modifiers());
   QCoreApplication::sendEvent(widget, &menu);
   return true;
 }

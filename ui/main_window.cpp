@@ -75,10 +75,9 @@ MainWindow::MainWindow(QWidget* parent)
   placeContactAddress();
 
   auto* typing = new EntryKeyFilter(this);
-  auto* menuKey = new ContextMenuKey(this);
   for (QLineEdit* field : {ui_->heightEntry, ui_->weightEntry}) {
     typing->watch(field);
-    menuKey->watch(field);
+    OpenContextMenuOnShiftF10(field);
     // Only typing is limited; pasted text may be of any length (Qt would
     // otherwise cut it at 32767 characters).
     field->setMaxLength(std::numeric_limits<int>::max());

@@ -1,9 +1,45 @@
 // Which keys open an entry's context menu from the keyboard, and where.
+#include <QKeyEvent>
 #include <QMenu>
+#include <QPointer>
 #include <QtTest>
+
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "test_application.h"
 #include "window_fixture.h"
+
+// Holds every key back until told to hand them on, as Qt's accessibility
+// bridge, an application event filter, does while a screen reader decides
+// whether a key is its own.
+class KeyHolder : public QObject {
+ public:
+  KeyHolder() { qApp->installEventFilter(this); }
+  ~KeyHolder() override { qApp->removeEventFilter(this); }
+
+  void handOn() {
+    handingOn_ = true;
+    for (auto& [target, key] : std::exchange(held_, {})) {
+      if (target) QCoreApplication::sendEvent(target, key.get());
+    }
+    handingOn_ = false;
+  }
+
+ protected:
+  bool eventFilter(QObject* target, QEvent* event) override {
+    if (handingOn_ || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)) {
+      return false;
+    }
+    held_.push_back({target, std::unique_ptr<QKeyEvent>(static_cast<QKeyEvent*>(event)->clone())});
+    return true;
+  }
+
+ private:
+  std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QKeyEvent>>> held_;
+  bool handingOn_ = false;
+};
 
 class ContextMenuKeyTest : public QObject, WindowFixture {
   Q_OBJECT
@@ -40,6 +76,27 @@ class ContextMenuKeyTest : public QObject, WindowFixture {
     QCOMPARE(menu->pos(), entry->mapToGlobal(caret));
     // Escape closes it and gives the entry back its keyboard.
     QTest::keyClick(menu, Qt::Key_Escape);
+    QVERIFY(QTest::qWaitFor([entry] { return openMenuOf(entry) == nullptr; }));
+    QVERIFY(entry->hasFocus());
+  }
+
+  // With keys held back for a screen reader, Shift+F10 opens the menu at
+  // once, as the Menu key's own menu does: on Wayland a menu opened once
+  // the key is up is refused. The keys handed on later leave it open.
+  void shiftF10OpensTheMenuBeforeKeysHeldBack() {
+    QLineEdit* entry = prepareField(QStringLiteral("weightEntry"), QStringLiteral("70"), 2, 0);
+    KeyHolder holder;
+    QTest::keyClick(entry, Qt::Key_F10, Qt::ShiftModifier);
+    QMenu* menu = openMenuOf(entry);
+    QVERIFY2(menu != nullptr, "no menu until the held keys were handed on");
+    holder.handOn();
+    QCOMPARE(openMenuOf(entry), menu);
+    QCOMPARE(entry->text(), QStringLiteral("70"));
+    QCOMPARE(entry->cursorPosition(), 2);
+    // Other keys are still held back, as before.
+    QTest::keyClick(menu, Qt::Key_Escape);
+    QCOMPARE(openMenuOf(entry), menu);
+    holder.handOn();
     QVERIFY(QTest::qWaitFor([entry] { return openMenuOf(entry) == nullptr; }));
     QVERIFY(entry->hasFocus());
   }
