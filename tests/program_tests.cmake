@@ -32,21 +32,24 @@ foreach(wm openbox xfwm4 kwin_x11 mutter)
     NEEDS ${wm} ${BMI_PART_TOOLS_${wm}} PACKAGE_TEST window-managers TIMEOUT 240
     SKIP_RETURN_CODE 77)
 endforeach()
-# The same as a native Wayland client of Weston, KWin and mutter, with Qt's
-# own title bar: Weston's and KWin's two outputs side by side on the X
-# screen, mutter headless on one, seen through its screen cast.
-bmi_add_system_test(NAME wayland_fixed_under_weston
-  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/wayland/window_on_weston.py ${BMI_PROGRAM}
-  SCREEN 1700x700 COMPOSITOR weston OUTPUTS 2 OUTPUT_SIZE 800x600 NEEDS python3:PIL
-  PACKAGE_TEST window-managers TIMEOUT 240)
-bmi_add_system_test(NAME wayland_fixed_under_kwin
-  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/wayland/window_on_kwin.py ${BMI_PROGRAM}
-  SCREEN 1700x700 COMPOSITOR kwin_wayland OUTPUTS 2 OUTPUT_SIZE 800x600 NEEDS python3:PIL
-  PACKAGE_TEST window-managers TIMEOUT 240)
-bmi_add_system_test(NAME wayland_fixed_under_mutter
-  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/wayland/window_on_mutter.py ${BMI_PROGRAM}
-  COMPOSITOR mutter OUTPUTS 1 OUTPUT_SIZE 800x700 NEEDS python3:PIL
-  PACKAGE_TEST window-managers TIMEOUT 240)
+# The same as a native Wayland client of each compositor, with Qt's own
+# title bar: the test's name, the compositor, its outputs and their size,
+# and the X screen they are shown on side by side (Weston's and KWin's;
+# mutter runs headless, seen through its screen cast).
+foreach(case
+    "weston|weston|2|800x600|1700x700"
+    "kwin|kwin_wayland|2|800x600|1700x700"
+    "mutter|mutter|1|800x700|")
+  string(REPLACE "|" ";" case "${case}")
+  list(POP_FRONT case name compositor outputs output_size screen)
+  if(screen)
+    set(screen SCREEN ${screen})
+  endif()
+  bmi_add_system_test(NAME wayland_fixed_under_${name}
+    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/wayland/window_on_wayland.py ${BMI_PROGRAM}
+    COMPOSITOR ${compositor} OUTPUTS ${outputs} OUTPUT_SIZE ${output_size} ${screen}
+    NEEDS python3:PIL PACKAGE_TEST window-managers TIMEOUT 240)
+endforeach()
 
 # A display that is named but cannot be opened (no compositor at that
 # Wayland socket, no X server at that display): the same one line as with
