@@ -80,14 +80,6 @@ class Output:
         return pictures.changed(a, b, self._noise)
 
 
-def on_x_window(screen, windows, keyboard, window, box, draws_pointer=True):
-    """An output shown in the X window `window`, at `box` in it."""
-    def point(x, y):
-        left, top, _, _ = windows.geometry(window)
-        keyboard.move(left + x, top + y)
-    return Output(lambda part: screen.grab(window, part), point, box, draws_pointer)
-
-
 class Made(NamedTuple):
     """What the session's compositor made, for a test: its name, its
     outputs (Output), the keyboard and pointer that reach them (x_input's
