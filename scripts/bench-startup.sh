@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh build bench run
+scripts/install-deps.sh build bench run session
 cmake --preset bench >/dev/null
 cmake --build --preset bench --target bmicalc qt_yardstick
 /usr/bin/python3 tests/session/desktop_session.py -- \

@@ -19,8 +19,14 @@
 #           ip, with which Debian 13's sbuild cuts its build off the network),
 #           and subordinate IDs for the user, which their chroots' users
 #           are mapped to
-#   a11y-bus, bench, screenshot, images, qa, reprotest, locales, fuzz,
-#   arch, arm64-program: the lists below
+#   session what every desktop session needs (tests/session/tools.txt, the
+#           part x11)
+#   part:NAME  the tools of one part of a session there: a11y, orca, or a
+#           window manager's or compositor's by its name
+#   tool:TOOL  the package of one tool tools.txt lists, as the session
+#           launcher's --needs names it (tool:python3:PIL)
+#   bench, gtk-theme, images, qa, reprotest, locales, fuzz, arch,
+#   arm64-program: the lists below
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 
@@ -35,6 +41,19 @@ depends_in() {
     grep -vxE '|@|@builddeps@|bmicalc|\$\{.*\}' | sort -u
 }
 
+tools_table="$top/tests/session/tools.txt"
+# The packages tools.txt gives the tools of a part of a session (its third
+# column, parts separated by commas), and the package of one tool.
+part_packages() {
+  awk -v part="$1" '!/^#/ && NF >= 3 {
+    n = split($3, parts, ","); for (i = 1; i <= n; i++) if (parts[i] == part) print $2 }' \
+    "$tools_table"
+}
+tool_package() {
+  awk -v tool="$1" '!/^#/ && $1 == tool { print $2; found = 1 } END { exit !found }' \
+    "$tools_table" || { echo "tests/session/tools.txt lists no tool $1" >&2; return 1; }
+}
+
 packages_for() {
   case "$1" in
     build | program | unit) ;;  # from debian/control, by apt-get build-dep
@@ -44,12 +63,14 @@ packages_for() {
       { depends_in "$top/debian/tests/control"
         awk '!/^#/ && NF >= 2 { print $2 }' "$top/tests/session/tools.txt"; } | sort -u
       echo libbenchmark-dev ;;
-    # An X server with an accessibility bus: what the window's own tests
-    # of what it tells the bus need, and the test of Qt's options.
-    a11y-bus) echo xvfb dbus-daemon at-spi2-core python3 python3-xlib python3-gi ;;
-    bench) echo libbenchmark-dev python3 python3-xlib xvfb dbus-daemon ;;
-    screenshot) echo fonts-liberation2 xvfb dbus-daemon python3 python3-xlib python3-pil \
-      qt6-gtk-platformtheme ;;
+    session) part_packages x11 ;;
+    part:*) part_packages "${1#part:}" ;;
+    tool:*) tool_package "${1#tool:}" ;;
+    bench) echo libbenchmark-dev ;;
+    # Qt's GTK platform theme, through which the program takes GNOME's dark
+    # palette (scripts/screenshot.sh adwaita-dark): the program's, not a
+    # session's.
+    gtk-theme) echo qt6-gtk-platformtheme ;;
     images) echo librsvg2-bin ;;
     package) echo sbuild mmdebstrap uidmap iproute2 dpkg-dev ;;
     # Debian's checks of what sbuild built that run outside its chroot
@@ -88,7 +109,7 @@ for group in "$@"; do
   if options="$(build_dep_options "$group")"; then
     build_deps+=("$options")
   fi
-  listed="$(packages_for "$group")"
+  listed="$(packages_for "$group")" || exit 1
   # shellcheck disable=SC2206
   wanted+=($listed)
 done

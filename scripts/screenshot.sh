@@ -16,7 +16,12 @@ case "$theme" in
   light | adwaita-dark | breeze-dark) ;;
   *) echo "unknown theme: $theme (light, adwaita-dark or breeze-dark)" >&2; exit 2 ;;
 esac
-scripts/install-deps.sh build screenshot
+# What the session runs beside the program, checked by the session as
+# tools.txt names them: Pillow, which saves the picture.
+needs=(python3:PIL)
+extra=()
+[ "$theme" = adwaita-dark ] && extra=(gtk-theme)
+scripts/install-deps.sh build run session "${needs[@]/#/tool:}" "${extra[@]}"
 cmake --preset release >/dev/null
 cmake --build --preset release --target bmicalc
 mkdir -p "$(dirname "$output")"
@@ -25,7 +30,7 @@ if [ -z "${BMI_SCREENSHOT_DISPLAY_READY:-}" ]; then
   export BMI_SCREENSHOT_DISPLAY_READY=1
   # Room for the window at its designed place, whatever the scale.
   exec /usr/bin/python3 tests/session/desktop_session.py --screen $((1280 * scale))x$((1024 * scale)) \
-    --needs python3:PIL \
+    "${needs[@]/#/--needs=}" \
     -- "$0" "$scale" "$output" "$theme"
 fi
 
@@ -43,14 +48,15 @@ esac
 trap 'rm -rf "$config"' EXIT
 # Each step waits for what shows it done: the window shown, the focus in
 # it, and the window still after the click, with the result on it.
-QT_SCALE_FACTOR="$scale" PYTHONPATH=tests/session /usr/bin/python3 - build/release/app/bmicalc \
+QT_SCALE_FACTOR="$scale" /usr/bin/python3 - build/release/app/bmicalc \
   "$scale" "$output" <<'EOF'
 import sys
 
 import pictures
 from program_run import Program
 from waiting import wait_until
-from x_input import Input, Windows
+from x_input import Input
+from x_windows import Windows
 
 program_path, scale, output = sys.argv[1], int(sys.argv[2]), sys.argv[3]
 windows, keyboard, screen = Windows(), Input(), pictures.Screen()

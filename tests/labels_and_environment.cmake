@@ -28,12 +28,30 @@ set(BMI_PINNED_ENVIRONMENT LC_ALL=C.UTF-8 LANG=C.UTF-8 LANGUAGE=)
 list(JOIN BMI_ICON_SIZES " " BMI_ICON_SIZES_WORDS)
 set(BMI_SETTINGS_ENVIRONMENT "BMI_WINDOW_TITLE=${BMI_WINDOW_TITLE}" "BMI_ICON_SIZES=${BMI_ICON_SIZES_WORDS}"
   "BMI_QT_ACCESSIBILITY_CHANGED_IN=${BMI_QT_ACCESSIBILITY_CHANGED_IN}")
+# The same beside the program built here, for a test started by hand
+# (tests/session/build_settings.py).
+if(TARGET bmicalc)
+  list(JOIN BMI_SETTINGS_ENVIRONMENT "\n" bmi_settings_lines)
+  file(GENERATE OUTPUT $<TARGET_FILE:bmicalc>.test-settings CONTENT "${bmi_settings_lines}\n")
+endif()
 get_property(bmi_tests DIRECTORY PROPERTY TESTS)
 foreach(test IN LISTS bmi_tests)
   get_test_property(${test} LABELS labels)
   if(NOT labels)
     message(FATAL_ERROR "Test ${test} has no LABELS property (unit, gui, system or package)")
   endif()
+  # The tests a debian/tests test runs come through bmi_add_system_test,
+  # which records the packages they need against its Depends.
+  foreach(label IN LISTS labels)
+    if(label MATCHES "^autopkgtest-(.+)$")
+      get_property(users GLOBAL PROPERTY BMI_PACKAGE_TEST_USERS_${CMAKE_MATCH_1})
+      if(NOT test IN_LIST users)
+        message(FATAL_ERROR "Test ${test} is labelled ${label} by hand: declare it with "
+          "bmi_add_system_test(... PACKAGE_TEST ${CMAKE_MATCH_1}), which checks what it needs "
+          "against debian/tests/control")
+      endif()
+    endif()
+  endforeach()
   if("build-time" IN_LIST labels)
   elseif("unit" IN_LIST labels OR "gui" IN_LIST labels)
     list(APPEND labels build-time)

@@ -32,21 +32,24 @@ foreach(wm openbox xfwm4 kwin_x11 mutter)
     NEEDS ${wm} ${BMI_PART_TOOLS_${wm}} PACKAGE_TEST window-managers TIMEOUT 240
     SKIP_RETURN_CODE 77)
 endforeach()
-# The same as a native Wayland client of Weston, KWin and mutter, with Qt's
-# own title bar: Weston's and KWin's two outputs side by side on the X
-# screen, mutter headless on one, seen through its screen cast.
-bmi_add_system_test(NAME wayland_fixed_under_weston
-  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/wayland/window_on_weston.py ${BMI_PROGRAM}
-  SCREEN 1700x700 COMPOSITOR weston OUTPUTS 2 OUTPUT_SIZE 800x600 NEEDS python3:PIL
-  PACKAGE_TEST window-managers TIMEOUT 240)
-bmi_add_system_test(NAME wayland_fixed_under_kwin
-  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/wayland/window_on_kwin.py ${BMI_PROGRAM}
-  SCREEN 1700x700 COMPOSITOR kwin_wayland OUTPUTS 2 OUTPUT_SIZE 800x600 NEEDS python3:PIL
-  PACKAGE_TEST window-managers TIMEOUT 240)
-bmi_add_system_test(NAME wayland_fixed_under_mutter
-  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/wayland/window_on_mutter.py ${BMI_PROGRAM}
-  COMPOSITOR mutter OUTPUTS 1 OUTPUT_SIZE 800x700 NEEDS python3:PIL
-  PACKAGE_TEST window-managers TIMEOUT 240)
+# The same as a native Wayland client of each compositor, with Qt's own
+# title bar: the test's name, the compositor, its outputs and their size,
+# and the X screen they are shown on side by side (Weston's and KWin's;
+# mutter runs headless, seen through its screen cast).
+foreach(case
+    "weston|weston|2|800x600|1700x700"
+    "kwin|kwin_wayland|2|800x600|1700x700"
+    "mutter|mutter|1|800x700|")
+  string(REPLACE "|" ";" case "${case}")
+  list(POP_FRONT case name compositor outputs output_size screen)
+  if(screen)
+    set(screen SCREEN ${screen})
+  endif()
+  bmi_add_system_test(NAME wayland_fixed_under_${name}
+    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/wayland/window_on_wayland.py ${BMI_PROGRAM}
+    COMPOSITOR ${compositor} OUTPUTS ${outputs} OUTPUT_SIZE ${output_size} ${screen}
+    NEEDS python3:PIL PACKAGE_TEST window-managers TIMEOUT 240)
+endforeach()
 
 # A display that is named but cannot be opened (no compositor at that
 # Wayland socket, no X server at that display): the same one line as with
@@ -63,25 +66,23 @@ foreach(case
   string(REPLACE "|" ";" case "${case}")
   list(POP_FRONT case name platforms)
   string(REPLACE "," ";" platforms "${platforms}")
-  add_test(NAME no_display_opened_${name}
+  bmi_add_system_test(NAME no_display_opened_${name} NO_SESSION
     COMMAND env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY
             XDG_RUNTIME_DIR=${CMAKE_CURRENT_BINARY_DIR} ${case}
             sh -c [[[ -z "$1" ] || export QT_QPA_PLATFORM="$1"; "$0"; echo "exit status $?"]]
-            ${BMI_PROGRAM} "${platforms}")
-  set_tests_properties(no_display_opened_${name} PROPERTIES
-    LABELS "system;autopkgtest-window"
-    PASS_REGULAR_EXPRESSION "^bmicalc: no graphical display could be opened [^\n]*\nexit status 1\n$")
+            ${BMI_PROGRAM} "${platforms}"
+    LABELS system PACKAGE_TEST window
+    PROPERTIES PASS_REGULAR_EXPRESSION
+               "^bmicalc: no graphical display could be opened [^\n]*\nexit status 1\n$")
 endforeach()
 # Any other failed start: what Qt said about the cause, once, then the
 # program's own line; exit status 1 rather than Qt's abort.
 # A platform name no plugin has.
-add_test(NAME start_fails_unknown_platform
+bmi_add_system_test(NAME start_fails_unknown_platform NO_SESSION
   COMMAND env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=nonesuch
           XDG_RUNTIME_DIR=${CMAKE_CURRENT_BINARY_DIR}
-          sh -c [["$0"; echo "exit status $?"]] ${BMI_PROGRAM})
-set_tests_properties(start_fails_unknown_platform PROPERTIES
-  LABELS "system;autopkgtest-window"
-  PASS_REGULAR_EXPRESSION "^qt\\.qpa\\.plugin: Could not find the Qt platform plugin \"nonesuch\" in \"\"\nbmicalc: could not start: there is no Qt platform plugin \"nonesuch\" \\(installed: [^\n]*offscreen[^\n]*xcb\\)\\.\nexit status 1\n$")
+          sh -c [["$0"; echo "exit status $?"]] ${BMI_PROGRAM}
+  LABELS system PACKAGE_TEST window PROPERTIES PASS_REGULAR_EXPRESSION "^qt\\.qpa\\.plugin: Could not find the Qt platform plugin \"nonesuch\" in \"\"\nbmicalc: could not start: there is no Qt platform plugin \"nonesuch\" \\(installed: [^\n]*offscreen[^\n]*xcb\\)\\.\nexit status 1\n$")
 # A list of platforms, each Wayland one failing with no compositor (no
 # socket in XDG_RUNTIME_DIR), then one no plugin has: Qt says it cannot
 # reach the compositor for each Wayland plugin it tries, and the user reads
@@ -89,10 +90,6 @@ set_tests_properties(start_fails_unknown_platform PROPERTIES
 # allowed for should Qt give it its Wayland category). The Wayland EGL
 # plugin also reports its EGL display, failing with no compositor as Mesa's
 # does (0x3001, EGL_NOT_INITIALIZED), or an EGL with no display for it.
-add_test(NAME start_fails_platform_list
-  COMMAND env -u DISPLAY -u WAYLAND_DISPLAY "QT_QPA_PLATFORM=wayland-egl;wayland;nonesuch"
-          XDG_RUNTIME_DIR=${CMAKE_CURRENT_BINARY_DIR}
-          sh -c [["$0"; echo "exit status $?"]] ${BMI_PROGRAM})
 string(CONCAT bmi_platform_list_output
   "^(qt\\.qpa\\.wayland: )?Failed to create wl_display \\(No such file or directory\\)\n"
   "(qt\\.qpa\\.wayland: (Failed to initialize EGL display [0-9a-f]+|EGL not available)\n)?"
@@ -101,8 +98,12 @@ string(CONCAT bmi_platform_list_output
   "qt\\.qpa\\.plugin: Could not find the Qt platform plugin \"nonesuch\" in \"\"\n"
   "bmicalc: could not start: there is no Qt platform plugin \"nonesuch\" \\(installed: [^\n]*\\)\\.\n"
   "exit status 1\n$")
-set_tests_properties(start_fails_platform_list PROPERTIES
-  LABELS "system;autopkgtest-window" PASS_REGULAR_EXPRESSION "${bmi_platform_list_output}")
+bmi_add_system_test(NAME start_fails_platform_list NO_SESSION
+  COMMAND env -u DISPLAY -u WAYLAND_DISPLAY "QT_QPA_PLATFORM=wayland-egl;wayland;nonesuch"
+          XDG_RUNTIME_DIR=${CMAKE_CURRENT_BINARY_DIR}
+          sh -c [["$0"; echo "exit status $?"]] ${BMI_PROGRAM}
+  LABELS system PACKAGE_TEST window
+  PROPERTIES PASS_REGULAR_EXPRESSION "${bmi_platform_list_output}")
 # The X11 plugin found, but a library it needs is missing. Qt 6.5 and later
 # first guess at the library it most often misses, on a line of its own.
 if(QT6_INSTALL_PREFIX)
@@ -111,14 +112,12 @@ else()
   # No Qt to ask where its plugins are: the installed program's Qt.
   file(GLOB BMI_QT_XCB_PLUGIN /usr/lib/*/qt6/plugins/platforms/libqxcb.so)
 endif()
-add_test(NAME start_fails_broken_plugin
+bmi_add_system_test(NAME start_fails_broken_plugin NO_SESSION
   COMMAND env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY=${BMI_ABSENT_DISPLAY}
           XDG_RUNTIME_DIR=${CMAKE_CURRENT_BINARY_DIR}
           ${CMAKE_CURRENT_SOURCE_DIR}/startup/broken_plugin.sh
-          ${BMI_PROGRAM} ${BMI_QT_XCB_PLUGIN})
-set_tests_properties(start_fails_broken_plugin PROPERTIES
-  LABELS "system;autopkgtest-window"
-  PASS_REGULAR_EXPRESSION "^(qt\\.qpa\\.plugin: From 6\\.5\\.0, xcb-cursor0 or libxcb-cursor0 is needed to load the Qt xcb platform plugin\\.\n)?qt\\.qpa\\.plugin: Could not load the Qt platform plugin \"xcb\" in \"\" even though it was found\\.\nbmicalc: could not start: Qt's platform plugin \"xcb\" \\([^\n]*/platforms/libqxcb\\.so\\) could not be loaded: libQt6XcbQpX\\.so\\.6: cannot open shared object file[^\n]*\nexit status 1\n$")
+          ${BMI_PROGRAM} ${BMI_QT_XCB_PLUGIN}
+  LABELS system PACKAGE_TEST window PROPERTIES PASS_REGULAR_EXPRESSION "^(qt\\.qpa\\.plugin: From 6\\.5\\.0, xcb-cursor0 or libxcb-cursor0 is needed to load the Qt xcb platform plugin\\.\n)?qt\\.qpa\\.plugin: Could not load the Qt platform plugin \"xcb\" in \"\" even though it was found\\.\nbmicalc: could not start: Qt's platform plugin \"xcb\" \\([^\n]*/platforms/libqxcb\\.so\\) could not be loaded: libQt6XcbQpX\\.so\\.6: cannot open shared object file[^\n]*\nexit status 1\n$")
 
 # A screen reader's view of the running program, over AT-SPI: its controls,
 # typing, the context menus, a result and a message box; real key and mouse
@@ -145,25 +144,29 @@ if(BMI_INSTALLED_PROGRAM)
 else()
   set(bmi_installed_kind staged)
   set(BMI_INSTALLED_TREE ${CMAKE_BINARY_DIR}/staging/usr)
-  add_test(NAME install_staging
-    COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${BMI_INSTALLED_TREE})
-  set_tests_properties(install_staging PROPERTIES FIXTURES_SETUP staging
-    LABELS "package;autopkgtest-window")
+  bmi_add_system_test(NAME install_staging NO_SESSION
+    COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR} --prefix ${BMI_INSTALLED_TREE}
+    LABELS package PACKAGE_TEST window PROPERTIES FIXTURES_SETUP staging)
 endif()
-add_test(NAME desktop_file_validate
-  COMMAND ${BMI_WITH_TOOL} desktop-file-validate -- desktop-file-validate
-          ${BMI_INSTALLED_TREE}/share/applications/${BMI_APP_ID}.desktop)
-add_test(NAME appstream_validate
-  COMMAND ${BMI_WITH_TOOL} appstreamcli -- appstreamcli validate --no-net --pedantic
-          ${BMI_INSTALLED_TREE}/share/metainfo/${BMI_APP_ID}.metainfo.xml)
+bmi_add_system_test(NAME desktop_file_validate NO_SESSION
+  COMMAND desktop-file-validate ${BMI_INSTALLED_TREE}/share/applications/${BMI_APP_ID}.desktop
+  NEEDS desktop-file-validate LABELS package PACKAGE_TEST window)
+bmi_add_system_test(NAME appstream_validate NO_SESSION
+  COMMAND appstreamcli validate --no-net --pedantic
+          ${BMI_INSTALLED_TREE}/share/metainfo/${BMI_APP_ID}.metainfo.xml
+  NEEDS appstreamcli LABELS package PACKAGE_TEST window)
 # Every icon in the size its folder names, the desktop entry naming it, the
-# licence the build chose; a staged install started from its tree, the
-# package's copyright file.
-add_test(NAME installed_tree
+# licence the build chose; a staged install started from its tree, in the
+# test's session, the package's copyright file.
+if(bmi_installed_kind STREQUAL package)
+  set(bmi_installed_tree_session NO_SESSION)
+else()
+  set(bmi_installed_tree_session)
+endif()
+bmi_add_system_test(NAME installed_tree ${bmi_installed_tree_session}
   COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/install/installed_tree.sh
-          ${BMI_INSTALLED_TREE} ${BMI_APP_ID} ${BMI_PROJECT_LICENSE} ${bmi_installed_kind})
-set_tests_properties(desktop_file_validate appstream_validate installed_tree PROPERTIES
-  LABELS "package;autopkgtest-window")
+          ${BMI_INSTALLED_TREE} ${BMI_APP_ID} ${BMI_PROJECT_LICENSE} ${bmi_installed_kind}
+  LABELS package PACKAGE_TEST window)
 if(NOT BMI_INSTALLED_PROGRAM)
   set_tests_properties(desktop_file_validate appstream_validate installed_tree PROPERTIES
     FIXTURES_REQUIRED staging)

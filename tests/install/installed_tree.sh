@@ -6,6 +6,7 @@
 # installed package (package) also carries a copyright file that states the
 # same licence for the program.
 # Usage: BMI_ICON_SIZES="16 22 ..." installed_tree.sh PREFIX APP_ID LICENSE staged|package
+#   (staged: in a desktop session, as tests/program_tests.cmake declares it)
 set -euo pipefail
 prefix="$1" app_id="$2" license="$3" kind="$4"
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -31,9 +32,8 @@ metainfo_license=$(sed -n 's:.*<project_license>\(.*\)</project_license>.*:\1:p'
 
 case "$kind" in
   staged)
-    # Run it from the install tree.
-    PYTHONPATH="$here/../session" /usr/bin/python3 "$here/../session/desktop_session.py" -- \
-      /usr/bin/python3 "$here/../x11/window_on_x11.py" "$prefix/bin/bmicalc" ;;
+    # Run it from the install tree, in the test's session.
+    /usr/bin/python3 "$here/../x11/window_on_x11.py" "$prefix/bin/bmicalc" ;;
   package)
     copyright="$prefix/share/doc/bmicalc/copyright"
     copyright_license=$(awk '/^Files: \*$/ {all = 1} all && /^License:/ {print $2; exit}' "$copyright")

@@ -51,12 +51,12 @@ STUB
 printf '#!/bin/sh\nexec "$@"\n' > "$bin/sudo"
 chmod +x "$bin"/*
 
-# The packages a group asks for, from the script itself: with nothing
+# The packages groups ask for, from the script itself: with nothing
 # installed it asks apt-get for all of them.
 packages_of() {
   : > "$scratch/db"
   DPKG_DB="$scratch/db" APT_LOG="$scratch/all" PATH="$bin:$PATH" \
-    "$source_dir/scripts/install-deps.sh" "$1" >/dev/null 2>&1 || true
+    "$source_dir/scripts/install-deps.sh" "$@" >/dev/null 2>&1 || true
   # apt-get saw its options too; the packages are the arguments after install.
   [ -f "$scratch/all" ] && sed -n '/^install$/,$p' "$scratch/all" | sed '1d;/^-/d'
   rm -f "$scratch/all"
@@ -93,6 +93,32 @@ done
 ! grep -qw bmicalc <<<"$tests_need" || fail "the test group installs the program itself"
 [ "$(packages_of run | xargs)" = "fonts-liberation2 libqt6svg6 qt6-qpa-plugins qt6-wayland" ] ||
   fail "the run group is [$(packages_of run | xargs)]"
+
+# A session's packages, as tools.txt gives its tools: the part every session
+# has, and no tool of a part whose name holds it (kwin_x11); a part named
+# second in a tool's column (python3:gi's a11y,mutter); one tool by its
+# name, as the session launcher's --needs names it; these together, as a
+# script asks for its session.
+for case in \
+    "session|dbus-daemon python3 python3-xlib xvfb" \
+    "part:a11y|at-spi2-core python3-gi" \
+    "part:kwin_x11|kwin-style-breeze" \
+    "tool:python3:PIL|python3-pil" \
+    "session tool:python3:PIL|dbus-daemon python3 python3-pil python3-xlib xvfb"; do
+  groups="${case%%|*}" expected="${case#*|}"
+  # shellcheck disable=SC2086
+  asked="$(packages_of $groups | sort | xargs)"
+  [ "$asked" = "$expected" ] || fail "$groups: [$asked], expected [$expected]"
+done
+grep -qx python3-gi <(packages_of part:mutter) || fail "part:mutter lacks python3-gi"
+# A tool tools.txt does not list installs nothing and says so.
+rm -f "$scratch/apt"
+said="$(DPKG_DB="$scratch/db" APT_LOG="$scratch/apt" PATH="$bin:$PATH" \
+  "$source_dir/scripts/install-deps.sh" session tool:nonesuch 2>&1)" &&
+  fail "install-deps.sh took tool:nonesuch"
+[ "$said" = "tests/session/tools.txt lists no tool nonesuch" ] || fail "tool:nonesuch said [$said]"
+[ ! -f "$scratch/apt" ] || fail "install-deps.sh installed for tool:nonesuch: $(xargs < "$scratch/apt")"
+echo "ok: session packages from tools.txt"
 
 # The build dependencies: the arguments apt-get build-dep was given.
 build_dep() {

@@ -5,11 +5,19 @@ in the session's runtime folder. Weston and KWin show their outputs as
 windows of the session's X server, where they can be looked at and their
 keyboard and mouse driven; mutter, which from version 50 on runs nested no
 more, runs headless, with PipeWire and its session manager beside it for
-its screen cast (screen_cast.py)."""
+its screen cast (screen_cast.py).
+
+Once it is ready, the session hands the test what it made, in
+compositor.json in the session's folder (outputs.py reads it): each output's
+box, on the X screen where the session has placed its window, or in its
+monitor's screen cast, and the compositor's own shortcuts that could resize
+a window."""
+import json
 import os
 import shutil
 import socket
 import struct
+from typing import Callable, NamedTuple, Optional
 
 from processes import Part
 from waiting import ANSWERS_WITHIN, READY_WITHIN, fail, wait_until
@@ -198,17 +206,87 @@ def _wait_globals(part, path, outputs):
                explain=lambda: f"it offers {offered[0]}:\n{part.output()}")
 
 
-# Each compositor's command, whether it says it is ready through sd_notify
-# (or is asked on its socket), and the parts it needs started before it.
-COMMANDS = {"weston": (_weston, True, None), "kwin_wayland": (_kwin_wayland, False, None),
-            "mutter": (_mutter, False, _pipewire)}
+class Compositor(NamedTuple):
+    """What the session knows of a compositor: its command, whether it says
+    it is ready through sd_notify (or is asked on its socket), the parts it
+    needs started before it, the title its outputs' windows on the X server
+    start with (None: headless, seen through its screen cast), its own key
+    combinations that could resize a window (x_input's names), whether it
+    draws its pointer into its outputs, how far a colour of its empty
+    desktop differs from picture to picture, and what a Qt client needs to
+    draw its own title bar there, as on the others."""
+    command: Callable
+    notifies: bool
+    helpers: Optional[Callable]
+    output_title: Optional[str]
+    shortcuts: tuple
+    draws_pointer: bool
+    noise: int = 0
+    client_env: tuple = ()
+
+
+COMPOSITORS = {
+    # Its maximise and full-screen shortcuts.
+    "weston": Compositor(_weston, True, None, "Weston Compositor - screen",
+                         ("super+shift+m", "super+shift+f"), draws_pointer=True),
+    # Each output's title goes on with the socket's name in KWin 5, with
+    # nothing in KWin 6. Its shortcuts are global ones, which need a Plasma
+    # session. KWin 5 and 6.3 show the pointer as the X server's own, and
+    # 6.7, which draws it into its outputs, finds no cursor theme to draw.
+    # KWin 6 offers server-side decorations even without a plugin to draw
+    # them; told not to use them, Qt 6.8 and later draws its own title bar
+    # (KWin 5 offers none without a plugin, and Qt 6.4 has no such option).
+    "kwin_wayland": Compositor(
+        _kwin_wayland, False, None, "KDE Wayland Compositor", (), draws_pointer=False,
+        client_env=(("QT_WAYLAND_DISABLED_INTERFACES",
+                     "zxdg_decoration_manager_v1,org_kde_kwin_server_decoration_manager"),)),
+    # GNOME's own maximise shortcuts, and the full-screen one the session
+    # gives it. Its screen cast leaves the pointer out, and its desktop is
+    # dithered: a colour differs by one from picture to picture.
+    "mutter": Compositor(_mutter, False, _pipewire, None,
+                         ("super+Up", "alt+F10", "super+Down", MUTTER_FULL_SCREEN),
+                         draws_pointer=False, noise=2),
+}
+
+# What the session hands the test, in its folder.
+HANDED_OVER = "compositor.json"
+# Between two outputs' windows on the X screen, so that each is seen alone.
+OUTPUT_GAP = 10
+
+
+def _outputs_on_x(compositor, part, env, outputs, width, height):
+    """The outputs' windows on the X server, found by their title in the
+    order the compositor made them, placed side by side as the compositor
+    lays out its outputs: [{"x_window": id, "box": [x, y, width, height]}]."""
+    from x_windows import Windows
+    windows = Windows(env["DISPLAY"])
+    try:
+        def all_shown():
+            found = windows.named(compositor.output_title, prefix=True)
+            return found if len(found) == outputs else None
+
+        found = wait_until(f"{outputs} windows of {part.name}'s outputs, titled "
+                           f"{compositor.output_title!r}...", all_shown, alive=[part],
+                           explain=lambda: f"the windows are {windows.described()}")
+        found.sort(key=lambda window: (windows.name(window), window))
+        made = []
+        for n, window in enumerate(found):
+            place = (n * (width + OUTPUT_GAP), 0)
+            windows.move(window, *place)
+            wait_until(f"{part.name}'s output {n} at {place}",
+                       lambda: windows.geometry(window)[:2] == place, alive=[part])
+            made.append({"x_window": window, "box": [*place, width, height]})
+        return made
+    finally:
+        windows.close()
 
 
 def start(name, work, env, outputs, output_size):
     """The compositor's parts, the compositor last."""
-    if name not in COMMANDS:
-        fail(f"no compositor called {name!r}: one of {', '.join(COMMANDS)}")
-    command, notifies, helpers = COMMANDS[name]
+    if name not in COMPOSITORS:
+        fail(f"no compositor called {name!r}: one of {', '.join(COMPOSITORS)}")
+    compositor = COMPOSITORS[name]
+    command, notifies, helpers = compositor.command, compositor.notifies, compositor.helpers
     width, height = output_size.split("x")
     compositor_env = {k: v for k, v in env.items() if k not in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY")}
     parts = helpers(work, compositor_env) if helpers else []
@@ -224,4 +302,12 @@ def start(name, work, env, outputs, output_size):
         _wait_globals(part, os.path.join(env["XDG_RUNTIME_DIR"], SOCKET), outputs)
     env["WAYLAND_DISPLAY"] = SOCKET
     env["QT_QPA_PLATFORM"] = "wayland"
+    env.update(compositor.client_env)
+    if compositor.output_title:
+        made = _outputs_on_x(compositor, part, env, outputs, int(width), int(height))
+    else:
+        made = [{"monitor": n, "box": [0, 0, int(width), int(height)]} for n in range(outputs)]
+    with open(os.path.join(work, HANDED_OVER), "w") as f:
+        json.dump({"compositor": name, "outputs": made, "shortcuts": compositor.shortcuts,
+                   "draws_pointer": compositor.draws_pointer, "noise": compositor.noise}, f)
     return parts + [part]

@@ -63,6 +63,10 @@ def session_environment(work):
         os.makedirs(path, mode=0o700, exist_ok=True)
         env[name] = path
     env["BMI_SESSION_DIR"] = work
+    # The session's modules on the test's path, before any of the caller's,
+    # so that a test started by hand finds them as one CTest starts does.
+    env["PYTHONPATH"] = os.pathsep.join(
+        [os.path.dirname(os.path.abspath(__file__)), *filter(None, env.get("PYTHONPATH", "").split(os.pathsep))])
     env["QT_QPA_PLATFORM"] = "xcb"
     env["GSETTINGS_BACKEND"] = "memory"
     return env

@@ -1,8 +1,15 @@
 """A compositor's output as a test sees it, on any compositor: what it
 shows, grabbed as pictures, and the pointer on it, whether the output is a
 window of the session's X server (Weston, KWin) or a monitor of a headless
-compositor seen through its screen cast (mutter)."""
+compositor seen through its screen cast (mutter); and the outputs the
+session's compositor made, as the session hands them over (of_session)."""
+import contextlib
+import json
+import os
+from typing import NamedTuple
+
 import pictures
+from compositor import HANDED_OVER
 from waiting import fail, wait_until
 
 # The compositor draws its own pointer into the output. The bottom rows
@@ -73,9 +80,56 @@ class Output:
         return pictures.changed(a, b, self._noise)
 
 
-def on_x_window(screen, windows, keyboard, window, box, draws_pointer=True):
-    """An output shown in the X window `window`, at `box` in it."""
-    def point(x, y):
-        left, top, _, _ = windows.geometry(window)
-        keyboard.move(left + x, top + y)
-    return Output(lambda part: screen.grab(window, part), point, box, draws_pointer)
+class Made(NamedTuple):
+    """What the session's compositor made, for a test: its name, its
+    outputs (Output), the keyboard and pointer that reach them (x_input's
+    names: press, type, click), and its own shortcuts that could resize a
+    window."""
+    compositor: str
+    outputs: list
+    keyboard: object
+    shortcuts: tuple
+
+
+@contextlib.contextmanager
+def of_session():
+    """The outputs of the session's compositor, each at the box the session
+    gives it: on the X screen, where the session placed their windows, or
+    in a monitor's screen cast, through which they are then driven too."""
+    folder = os.environ.get("BMI_SESSION_DIR") or fail("run in a desktop session")
+    try:
+        with open(os.path.join(folder, HANDED_OVER), encoding="utf-8") as f:
+            made = json.load(f)
+    except FileNotFoundError:
+        fail("the session has no compositor: run with --compositor NAME")
+    shortcuts, draws_pointer, noise = tuple(made["shortcuts"]), made["draws_pointer"], made["noise"]
+    if all("x_window" in output for output in made["outputs"]):
+        from x_input import Input
+        screen, keyboard = pictures.Screen(), Input()
+
+        def grab(window, box):
+            def part(x, y, width, height):
+                return screen.grab(window, (x - box[0], y - box[1], width, height))
+            return lambda wanted: part(*wanted)
+
+        outputs = [Output(grab(output["x_window"], output["box"]), keyboard.move,
+                          tuple(output["box"]), draws_pointer, noise)
+                   for output in made["outputs"]]
+        try:
+            yield Made(made["compositor"], outputs, keyboard, shortcuts)
+        finally:
+            keyboard.close()
+            screen.close()
+    else:
+        from screen_cast import RemoteDesktop
+        desktop = RemoteDesktop()
+        try:
+            if len(desktop.monitors) != len(made["outputs"]):
+                fail(f"the screen cast has {len(desktop.monitors)} monitors, the session made "
+                     f"{len(made['outputs'])}")
+            outputs = [Output(monitor.grab, lambda x, y, m=monitor: desktop.move(m, x, y),
+                              tuple(output["box"]), draws_pointer, noise)
+                       for monitor, output in zip(desktop.monitors, made["outputs"])]
+            yield Made(made["compositor"], outputs, desktop, shortcuts)
+        finally:
+            desktop.close()

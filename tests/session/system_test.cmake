@@ -4,21 +4,29 @@
 #   bmi_add_system_test(NAME name COMMAND file [arg...]
 #     [WM openbox|xfwm4|kwin_x11|mutter]
 #     [COMPOSITOR weston|kwin_wayland|mutter [OUTPUTS n] [OUTPUT_SIZE WxH]]
-#     [SCREEN WxH] [A11Y] [ORCA] [NEEDS tool...]
+#     [SCREEN WxH] [A11Y] [ORCA] [NO_SESSION] [NEEDS tool...]
 #     [PACKAGE_TEST window|window-managers|accessibility]
 #     [LABELS label...] [TIMEOUT seconds] [SKIP_RETURN_CODE status]
-#     [ENVIRONMENT var=value...])
+#     [ENVIRONMENT var=value...] [PROPERTIES property value...])
 #
 # The test gets the label `system`, and with PACKAGE_TEST the label
 # `autopkgtest-<test>` of the debian/tests test that runs it against the
 # installed package; the session checks its tools (NEEDS, and those of the
 # parts it asks for) and names the package of a missing one. A Python test
-# finds the session's modules (x_input, pictures, tools) on its path.
+# finds the session's modules (x_input, pictures, tools) on its path, which
+# the session sets. NO_SESSION runs the command as it stands, after the
+# same check of its NEEDS: a test that must meet no display, or none yet,
+# and still runs against the installed package; it has only the LABELS it
+# is given. PROPERTIES are handed to set_tests_properties as they stand.
 # bmi_check_package_tests() then checks, once all are declared, that each
-# debian/tests test depends on every package its tests need.
+# debian/tests test depends on every package its tests need; a test
+# labelled autopkgtest-<test> by hand fails the configuration
+# (labels_and_environment.cmake), since nothing checks its packages.
 
 set(BMI_SESSION_DIR ${CMAKE_CURRENT_LIST_DIR})
 set(BMI_DESKTOP_SESSION /usr/bin/python3 ${BMI_SESSION_DIR}/desktop_session.py)
+# A tool's check before a command that runs it directly, outside a session.
+set(BMI_WITH_TOOL /usr/bin/python3 ${BMI_SESSION_DIR}/tools.py)
 
 # tools.txt: each tool's package, and the tools each part of a session needs.
 file(STRINGS ${BMI_SESSION_DIR}/tools.txt bmi_tool_rows REGEX "^[^#]")
@@ -39,14 +47,20 @@ foreach(row IN LISTS bmi_tool_rows)
 endforeach()
 
 function(bmi_add_system_test)
-  cmake_parse_arguments(PARSE_ARGV 0 arg "A11Y;ORCA"
+  cmake_parse_arguments(PARSE_ARGV 0 arg "A11Y;ORCA;NO_SESSION"
     "NAME;WM;COMPOSITOR;OUTPUTS;OUTPUT_SIZE;SCREEN;PACKAGE_TEST;TIMEOUT;SKIP_RETURN_CODE"
-    "COMMAND;NEEDS;LABELS;ENVIRONMENT")
+    "COMMAND;NEEDS;LABELS;ENVIRONMENT;PROPERTIES")
   if(NOT arg_NAME OR NOT arg_COMMAND OR arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "bmi_add_system_test(NAME ... COMMAND ...): ${arg_UNPARSED_ARGUMENTS}")
   endif()
+  if(arg_NO_SESSION AND (arg_SCREEN OR arg_WM OR arg_COMPOSITOR OR arg_A11Y OR arg_ORCA))
+    message(FATAL_ERROR "${arg_NAME}: NO_SESSION, yet parts of a session asked for")
+  endif()
   set(session)
-  set(tools ${BMI_PART_TOOLS_x11} ${arg_NEEDS})
+  set(tools ${arg_NEEDS})
+  if(NOT arg_NO_SESSION)
+    list(APPEND tools ${BMI_PART_TOOLS_x11})
+  endif()
   if(arg_SCREEN)
     list(APPEND session --screen ${arg_SCREEN})
   endif()
@@ -86,16 +100,32 @@ function(bmi_add_system_test)
     list(APPEND packages ${BMI_TOOL_PACKAGE_${key}})
   endforeach()
 
-  add_test(NAME ${arg_NAME} COMMAND ${BMI_DESKTOP_SESSION} ${session} -- ${arg_COMMAND})
-  set(labels system ${arg_LABELS})
+  if(NOT arg_NO_SESSION)
+    add_test(NAME ${arg_NAME} COMMAND ${BMI_DESKTOP_SESSION} ${session} -- ${arg_COMMAND})
+    set(labels system ${arg_LABELS})
+  elseif(arg_NEEDS)
+    add_test(NAME ${arg_NAME} COMMAND ${BMI_WITH_TOOL} ${arg_NEEDS} -- ${arg_COMMAND})
+    set(labels ${arg_LABELS})
+  else()
+    add_test(NAME ${arg_NAME} COMMAND ${arg_COMMAND})
+    set(labels ${arg_LABELS})
+  endif()
   if(arg_PACKAGE_TEST)
     list(APPEND labels autopkgtest-${arg_PACKAGE_TEST})
     set_property(GLOBAL APPEND PROPERTY BMI_PACKAGE_TEST_PACKAGES_${arg_PACKAGE_TEST} ${packages})
     set_property(GLOBAL APPEND PROPERTY BMI_PACKAGE_TEST_USERS_${arg_PACKAGE_TEST} ${arg_NAME})
     set_property(GLOBAL APPEND PROPERTY BMI_PACKAGE_TESTS ${arg_PACKAGE_TEST})
   endif()
-  set_tests_properties(${arg_NAME} PROPERTIES LABELS "${labels}"
-    ENVIRONMENT "PYTHONPATH=${BMI_SESSION_DIR};${arg_ENVIRONMENT}")
+  if(NOT labels)
+    message(FATAL_ERROR "${arg_NAME}: NO_SESSION needs its LABELS")
+  endif()
+  set_tests_properties(${arg_NAME} PROPERTIES LABELS "${labels}")
+  if(arg_ENVIRONMENT)
+    set_tests_properties(${arg_NAME} PROPERTIES ENVIRONMENT "${arg_ENVIRONMENT}")
+  endif()
+  if(arg_PROPERTIES)
+    set_tests_properties(${arg_NAME} PROPERTIES ${arg_PROPERTIES})
+  endif()
   if(arg_TIMEOUT)
     set_tests_properties(${arg_NAME} PROPERTIES TIMEOUT ${arg_TIMEOUT})
   endif()

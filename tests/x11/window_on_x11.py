@@ -3,12 +3,12 @@
 title (Qt must not append an application name), a fixed size, the designed
 position and the icon in every size the icon theme has.
 
-Usage: window_on_x11.py BMICALC, in a desktop session; CTest sets
-BMI_WINDOW_TITLE and BMI_ICON_SIZES ("16 22 ...") from the build's settings.
+Usage: window_on_x11.py BMICALC, in a desktop session; the build's
+BMI_WINDOW_TITLE and BMI_ICON_SIZES ("16 22 ...") as build_settings reads them.
 """
-import os
 import sys
 
+import build_settings
 from program_run import Program
 from waiting import STARTS_WITHIN, fail, wait_until
 from x_windows import Windows
@@ -18,10 +18,9 @@ PLACE = (294, 196)
 
 
 def main():
-    title = os.environ.get("BMI_WINDOW_TITLE") or fail(
-        "BMI_WINDOW_TITLE is not set: CTest sets it to the window title the build chose")
-    sizes = [(int(size), int(size)) for size in os.environ.get("BMI_ICON_SIZES", "").split()] \
-        or fail("BMI_ICON_SIZES is not set: CTest sets it to the icon sizes the theme gets")
+    title = build_settings.value("BMI_WINDOW_TITLE", sys.argv[1])
+    sizes = [(int(size), int(size))
+             for size in build_settings.value("BMI_ICON_SIZES", sys.argv[1]).split()]
     windows = Windows()
     with Program([sys.argv[1]]) as program:
         window = wait_until("the program's window", lambda: windows.of_process(program.pid),

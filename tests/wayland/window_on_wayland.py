@@ -1,18 +1,28 @@
-"""What the Wayland tests check, on any compositor that shows its outputs as
-windows of the session's X server: the real program as a native Wayland
-client with Qt's own title bar, through every title-bar and compositor
+#!/usr/bin/python3
+"""The real program as a native Wayland client of the session's compositor
+(Weston, KWin, mutter), with Qt's own title bar (the compositors offer it no
+decorations of their own here), through every title-bar and compositor
 request that could resize the fixed window, on the window and on a message
-box. The program must keep running, keep its size and place, and show what
-was typed pixel for pixel.
+box: the maximise button, a double click on the title, and the
+compositor's own shortcuts, which the session hands over with its outputs
+(compositor.py). The program must keep running, keep its size and place,
+and show what was typed pixel for pixel.
 
 The compositor opens a window on the output under the pointer, so the
 program opens on the first output and, with the pointer moved there, its
 message box on the second, each alone on an output where it is easy to
 find: every pixel that differs from the empty output belongs to a client
-window."""
+window. On one output (mutter, headless, seen and driven through its
+screen cast and remote desktop) the message box opens over or below the
+window.
+
+Usage: window_on_wayland.py BMICALC, in a desktop session with --compositor.
+"""
 import os
+import sys
 
 import pictures
+from outputs import of_session
 from program_run import Program
 from waiting import STARTS_WITHIN, fail, wait_until
 from window_design import designed_box
@@ -199,3 +209,12 @@ def box_over_window(output, frame, without_box, keyboard, shortcuts, program):
                  f"{output.changed(after, with_box)} (width, height, x, y): "
                  f"{pictures.keep('box', without_box, with_box, after)}")
     return with_box
+
+
+def main():
+    with of_session() as made:
+        check(sys.argv[1], made.outputs, made.keyboard, made.shortcuts)
+
+
+if __name__ == "__main__":
+    main()
