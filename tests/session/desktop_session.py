@@ -25,6 +25,7 @@ run on X11 at all (a mutter without its X11 backend) skips it, with status
 Usage: desktop_session.py [OPTION...] -- COMMAND [ARG...]
 """
 import argparse
+import glob
 import os
 import shutil
 import signal
@@ -47,6 +48,8 @@ def arguments():
     parser.add_argument("--a11y", action="store_true")
     parser.add_argument("--orca", action="store_true")
     parser.add_argument("--needs", action="append", default=[])
+    parser.add_argument("--hang-after", type=float,
+                        help="seconds after which the test counts as hung (short of its time-out)")
     parser.add_argument("command", nargs="+")
     return parser.parse_args()
 
@@ -70,6 +73,32 @@ def session_environment(work):
     env["QT_QPA_PLATFORM"] = "xcb"
     env["GSETTINGS_BACKEND"] = "memory"
     return env
+
+
+# How much of each log a hung test shows: its last lines.
+HUNG_LOG_LINES = 30
+
+
+def wait_for_test(test, hang_after, work):
+    """The test's status. A test still running after `hang_after` seconds
+    hangs, and its time-out would end it without a word: it is aborted,
+    which has Python print where each of its threads was
+    (PYTHONFAULTHANDLER), and the end of each log in the session's folder
+    is shown: the parts' and those of what the test started itself."""
+    try:
+        return test.wait(timeout=hang_after)
+    except subprocess.TimeoutExpired:
+        pass
+    print(f"FAIL: desktop session: the test still ran after {hang_after:.0f} s; where it "
+          f"was:", file=sys.stderr, flush=True)
+    test.send_signal(signal.SIGABRT)
+    test.wait()
+    for log in sorted(glob.glob(os.path.join(work, "*.log"))):
+        with open(log, errors="replace") as said:
+            lines = said.read().splitlines()[-HUNG_LOG_LINES:]
+        print(f"desktop session: the end of {os.path.basename(log)}:", *lines, sep="\n",
+              file=sys.stderr)
+    return 1
 
 
 def main():
@@ -123,9 +152,10 @@ def main():
             orca = Orca(work, env)
             parts.append(orca.part)
         from processes import die_with_parent
-        test = subprocess.Popen(args.command, env=env, preexec_fn=die_with_parent)
+        test = subprocess.Popen(args.command, env=dict(env, PYTHONFAULTHANDLER="1"),
+                                preexec_fn=die_with_parent)
         try:
-            status = test.wait()
+            status = wait_for_test(test, args.hang_after, work)
         finally:
             if test.poll() is None:
                 test.terminate()

@@ -89,6 +89,11 @@ function(bmi_add_system_test)
   foreach(tool IN LISTS arg_NEEDS)
     list(APPEND session --needs ${tool})
   endforeach()
+  # A test that hangs says where, before CTest's time-out ends it unheard.
+  if(arg_TIMEOUT)
+    math(EXPR hang_after "${arg_TIMEOUT} * 9 / 10")
+    list(APPEND session --hang-after ${hang_after})
+  endif()
   # Each tool is one the table knows, so that a missing one is named with
   # its package, here and in debian/tests/control.
   set(packages)
