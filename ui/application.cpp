@@ -44,7 +44,8 @@ bool Application::notify(QObject* receiver, QEvent* event) {
   // An event whose handler threw counts as handled: it was reported.
   bool handled = true;
   RunReportingErrors([&] {
-    handled = OpenedContextMenuForKey(receiver, event) || QApplication::notify(receiver, event);
+    OpenContextMenuForKey(receiver, event);
+    handled = QApplication::notify(receiver, event);
   });
   return handled;
 }

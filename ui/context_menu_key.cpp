@@ -23,24 +23,23 @@ void OpenContextMenuOnShiftF10(QWidget* widget) {
   widget->setProperty(kOpensOnShiftF10, true);
 }
 
-bool OpenedContextMenuForKey(QObject* receiver, QEvent* event) {
+void OpenContextMenuForKey(QObject* receiver, QEvent* event) {
   if (event->type() != QEvent::KeyPress || !IsShiftF10(*static_cast<const QKeyEvent*>(event))) {
-    return false;
+    return;
   }
   // The key goes first to the window, then to its focus widget; it is the
-  // focus widget's menu either way. An open menu keeps the keys it gets.
+  // focus widget's menu either way. Once a menu is open, keys are its own.
   QWidget* widget = QApplication::focusWidget();
   if (widget == nullptr || !widget->property(kOpensOnShiftF10).toBool() ||
       QApplication::activePopupWidget() != nullptr ||
       (receiver != widget && receiver != widget->window()->windowHandle())) {
-    return false;
+    return;
   }
   // Where Qt's own handling of the Menu key puts the menu: at the caret.
   const QPoint caret = widget->inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
   QContextMenuEvent menu(QContextMenuEvent::Keyboard, caret, widget->mapToGlobal(caret),
                          static_cast<const QKeyEvent*>(event)->modifiers());
   QCoreApplication::sendEvent(widget, &menu);
-  return true;
 }
 
 }  // namespace bmi::ui

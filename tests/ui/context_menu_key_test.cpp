@@ -4,6 +4,7 @@
 #include <QPointer>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -12,12 +13,18 @@
 #include "window_fixture.h"
 
 // Holds every key back until told to hand them on, as Qt's accessibility
-// bridge, an application event filter, does while a screen reader decides
-// whether a key is its own.
+// bridge, an application event filter, does while a screen reader hears it
+// and decides whether the key is its own.
 class KeyHolder : public QObject {
  public:
   KeyHolder() { qApp->installEventFilter(this); }
   ~KeyHolder() override { qApp->removeEventFilter(this); }
+
+  bool holds(int key) const {
+    return std::any_of(held_.begin(), held_.end(), [key](const auto& held) {
+      return held.second->type() == QEvent::KeyPress && held.second->key() == key;
+    });
+  }
 
   void handOn() {
     handingOn_ = true;
@@ -82,19 +89,23 @@ class ContextMenuKeyTest : public QObject, WindowFixture {
 
   // With keys held back for a screen reader, Shift+F10 opens the menu at
   // once, as the Menu key's own menu does: on Wayland a menu opened once
-  // the key is up is refused. The keys handed on later leave it open.
+  // the key is up is refused. The keys, sent to the window as the platform
+  // sends them, still reach the screen reader's hold, and handed on they
+  // leave the menu open.
   void shiftF10OpensTheMenuBeforeKeysHeldBack() {
     QLineEdit* entry = prepareField(QStringLiteral("weightEntry"), QStringLiteral("70"), 2, 0);
+    QWindow* window = entry->window()->windowHandle();
     KeyHolder holder;
-    QTest::keyClick(entry, Qt::Key_F10, Qt::ShiftModifier);
+    QTest::keyClick(window, Qt::Key_F10, Qt::ShiftModifier);
     QMenu* menu = openMenuOf(entry);
     QVERIFY2(menu != nullptr, "no menu until the held keys were handed on");
+    QVERIFY2(holder.holds(Qt::Key_F10), "a screen reader never heard Shift+F10");
     holder.handOn();
     QCOMPARE(openMenuOf(entry), menu);
     QCOMPARE(entry->text(), QStringLiteral("70"));
     QCOMPARE(entry->cursorPosition(), 2);
     // Other keys are still held back, as before.
-    QTest::keyClick(menu, Qt::Key_Escape);
+    QTest::keyClick(window, Qt::Key_Escape);
     QCOMPARE(openMenuOf(entry), menu);
     holder.handOn();
     QVERIFY(QTest::qWaitFor([entry] { return openMenuOf(entry) == nullptr; }));
