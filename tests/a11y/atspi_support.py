@@ -173,7 +173,7 @@ class WaylandScreen:
             # dithered desktop (mutter's) from itself.
             found = pictures.changed(self._output.grab(), self._empty, tolerance=8)
             before, seen[0] = seen[0], found
-            return found if found == before and found[0] >= window.width \
+            return found if found and found == before and found[0] >= window.width \
                 and found[1] >= window.height and (found[0] - window.width) % 2 == 0 else None
 
         width, height, x, y = wait_until(
