@@ -128,6 +128,18 @@ bmi_add_system_test(NAME start_fails_broken_plugin NO_SESSION
 bmi_add_system_test(NAME atspi_end_to_end
   COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/a11y/atspi_e2e.py ${BMI_PROGRAM}
   A11Y NEEDS python3:pyatspi PACKAGE_TEST accessibility TIMEOUT 240)
+# The same on Wayland, the program on Qt's Wayland platform, under each
+# compositor on one output: Weston's and KWin's a window of the X server,
+# mutter's a headless monitor, seen through its screen cast and driven by
+# its remote desktop.
+foreach(compositor weston kwin_wayland mutter)
+  string(REGEX REPLACE "_wayland$" "" name ${compositor})
+  bmi_add_system_test(NAME atspi_end_to_end_on_${name}
+    COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/a11y/atspi_e2e.py ${BMI_PROGRAM}
+            ${compositor}
+    COMPOSITOR ${compositor} OUTPUTS 1 OUTPUT_SIZE 800x600 A11Y NEEDS python3:pyatspi python3:PIL
+    PACKAGE_TEST accessibility TIMEOUT 240)
+endforeach()
 bmi_add_system_test(NAME x11_keyboard_and_mouse
   COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/a11y/keyboard_and_mouse.py ${BMI_PROGRAM}
   A11Y NEEDS python3:pyatspi setxkbmap xclip PACKAGE_TEST accessibility TIMEOUT 180)

@@ -7,15 +7,16 @@ it, presses Calculate from the keyboard, reads the BMI and the status back
 by their captions (empty before the first result) and what a screen reader
 is handed to say of them, checks which way each caption's relations go,
 calculates twice more with other results, and reads a message box.
-Usage: atspi_e2e.py BMICALC
+On X11, or on Wayland under the compositor COMPOSITOR the session runs
+(weston, kwin_wayland, mutter), with the program on Qt's Wayland platform.
+Usage: atspi_e2e.py BMICALC [COMPOSITOR]
 """
 import sys
 
 import pyatspi
 
-from atspi_support import (AccessibleProgram, Events, Handed, centre, fail, find, relations_to,
-                           result, wait_for)
-from x_input import Input
+from atspi_support import (AccessibleProgram, Events, Handed, fail, find, relations_to, result,
+                           screen_of_session, wait_for)
 
 
 def check_handed(program, handed, bmi, status, before=None):
@@ -47,8 +48,14 @@ def check_handed(program, handed, bmi, status, before=None):
 
 
 def main():
-    program = AccessibleProgram(sys.argv[1])
-    keys = Input()
+    # Before the program starts: a Wayland output is looked at empty.
+    screen = screen_of_session(*sys.argv[2:3])
+    keys = screen.keys
+    try:
+        program = AccessibleProgram(sys.argv[1])
+    except SystemExit:
+        screen.close()
+        raise
     try:
         window = program.window
         if window.getRole() != pyatspi.ROLE_FRAME:
@@ -74,7 +81,7 @@ def main():
                 fail(f"link {link.name!r} has no action with a key binding")
 
         # Key presses as a keyboard sends them: Height has the focus at start.
-        program.focus_window()
+        screen.show(program)
         keys.type("175", delay=0.04)
         keys.press("Tab")
         keys.type("70", delay=0.04)
@@ -89,9 +96,7 @@ def main():
         for field in (height, weight):
             for way in ("right click", "Menu", "shift+F10"):
                 what = f"the {field.name} context menu opened by {way}"
-                x, y = centre(field)
-                keys.move(x, y)
-                keys.click(1)
+                screen.click(field, 1)
                 wait_for(f"{field.name} focused",
                          lambda: field.getState().contains(pyatspi.STATE_FOCUSED))
                 caret = field.queryText().caretOffset
@@ -100,7 +105,7 @@ def main():
                 def opened():
                     return heard.wait(what, lambda o: o.getRole() == pyatspi.ROLE_POPUP_MENU)
                 if way == "right click":
-                    keys.click(3)
+                    screen.click(field, 3)
                     menu = opened()
                 else:
                     # Held until the menu shows, as a finger holds a key
@@ -198,7 +203,7 @@ def main():
         print("AT-SPI: names, links, typed entries, context menus, result and message box "
               "as expected")
     finally:
-        keys.close()
+        screen.close()
         program.stop()
 
 

@@ -1,6 +1,7 @@
 """What the AT-SPI tests share: starting the program and finding it on the
 accessibility bus, giving its window the keyboard, waiting, and reading
-what a screen reader reads. Keys and the mouse are x_input's.
+what a screen reader reads. Keys and the mouse are x_input's on X11, and on
+Wayland those of the compositor's own route (WaylandScreen).
 
 The tests run in a desktop session (tests/session/desktop_session.py) with
 an accessibility bus that is up before they start, and the tools they need.
@@ -13,6 +14,7 @@ from gi.repository import GLib
 
 from program_run import Program
 from waiting import ANSWERS_WITHIN, STARTS_WITHIN, WITHIN, fail, wait_until
+from x_input import Input
 from x_windows import Windows
 
 
@@ -75,10 +77,113 @@ def result(window, caption):
     return label.name if label else None
 
 
-def centre(obj):
-    """Where on the screen to click an object."""
-    e = obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+def centre(obj, coords=pyatspi.DESKTOP_COORDS):
+    """Where on the screen to click an object; with WINDOW_COORDS, where in
+    its window."""
+    e = obj.queryComponent().getExtents(coords)
     return e.x + e.width // 2, e.y + e.height // 2
+
+
+class X11Screen:
+    """The session's X server as the program's screen: keys and the pointer
+    by XTest (`keys`, an x_input.Input), where AT-SPI's desktop coordinates
+    are the screen's."""
+
+    def __init__(self):
+        self.keys = Input()
+
+    def close(self):
+        self.keys.close()
+
+    def show(self, program):
+        """Gives the program's window the keyboard."""
+        program.focus_window()
+
+    def click(self, obj, button=1):
+        self.keys.move(*centre(obj))
+        self.keys.click(button)
+
+
+class WaylandScreen:
+    """The one output of a Wayland compositor as the program's screen:
+    keys and the pointer as `keys` (press, type, holding, click, as
+    x_input.Input's), by XTest for a compositor whose output is a window of
+    the session's X server (Weston, KWin), or by mutter's remote desktop.
+
+    A Wayland client is told nothing of where its window is on the screen,
+    so Qt reports every extent relative to the window itself; the window is
+    found on the output by its pixels instead, as what differs from the
+    empty output. Made before the program starts, to see the output empty."""
+
+    def __init__(self, compositor):
+        # Pillow, and for mutter GStreamer, which only these sessions need.
+        import contextlib
+        import pictures
+        from outputs import of_session
+        self._closing = contextlib.ExitStack()
+        made = self._closing.enter_context(of_session())
+        if made.compositor != compositor:
+            fail(f"the session runs {made.compositor}, not {compositor}")
+        self._output, = made.outputs
+        self.keys = made.keyboard
+        if isinstance(self.keys, Input):
+            # Weston follows the pointer once it has come into its output
+            # window from outside, not where it already was when the
+            # window opened.
+            left, top, width, height = self._output.box
+            self.keys.move(left + width, top + height)
+        # The pointer stays on the output, which keys from the X server
+        # then reach (Weston, KWin), below the rows looked at.
+        self._output.park()
+        self._empty = pictures.settled(self._output.grab) or fail(
+            "the empty output kept changing")
+        self._origin = None
+
+    def close(self):
+        self._closing.close()
+
+    def show(self, program):
+        """Waits for the program's window to be the active one, as it is
+        when it opens, and finds its place on the output: the window's
+        content, inside the title bar and borders Qt draws (or none). The
+        borders left, right and below are as wide; the title bar is above."""
+        import pictures
+        wait_for("the window active", lambda: program.window.getState().contains(
+            pyatspi.STATE_ACTIVE), alive=[program])
+        window = program.window.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+
+        seen = [None]
+
+        def frame():
+            # The same in two pictures in a row: the whole window drawn.
+            # (Never a settled picture: the text cursor blinks in Height.)
+            # A window differs from an empty output by far more than a
+            # dithered desktop (mutter's) from itself.
+            found = pictures.changed(self._output.grab(), self._empty, tolerance=8)
+            before, seen[0] = seen[0], found
+            return found if found and found == before and found[0] >= window.width \
+                and found[1] >= window.height and (found[0] - window.width) % 2 == 0 else None
+
+        width, height, x, y = wait_until(
+            f"a frame around the {window.width}x{window.height} window on the output", frame,
+            explain=lambda: pictures.keep("output", self._empty, self._output.grab()))
+        border = (width - window.width) // 2
+        self._origin = x + border, y + height - window.height - border
+
+    def click(self, obj, button=1):
+        x, y = centre(obj, pyatspi.WINDOW_COORDS)
+        x, y = self._origin[0] + x, self._origin[1] + y
+        # Two moves a pixel apart before the click: mutter drops the first
+        # click of a remote desktop's pointer that has moved there once.
+        self._output.point(x - 1, y)
+        self._output.point(x, y)
+        self.keys.click(button)
+
+
+def screen_of_session(compositor=None):
+    """The program's screen: the session's X server, or the output of the
+    Wayland compositor `compositor` the session runs."""
+    return WaylandScreen(compositor) if compositor else X11Screen()
 
 
 class Events:
@@ -191,6 +296,9 @@ class AccessibleProgram:
 
     def stop(self):
         self._started.stop()
+
+    def check_alive(self, when=""):
+        self._started.check_alive(when)
 
     @property
     def results_in_status_area(self):

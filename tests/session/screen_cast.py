@@ -21,7 +21,9 @@ _DISPLAY_CONFIG = "org.gnome.Mutter.DisplayConfig"
 # The screen cast leaves the pointer out of the pictures: a theme to draw it
 # from may not be installed, and the tests never look at it.
 _CURSOR_HIDDEN = 0
-_BUTTON_LEFT = 0x110  # BTN_LEFT of linux/input-event-codes.h
+# X11's pointer buttons (x_input.Input's numbers) as the evdev codes of
+# linux/input-event-codes.h: BTN_LEFT, BTN_MIDDLE, BTN_RIGHT.
+_BUTTONS = {1: 0x110, 2: 0x112, 3: 0x111}
 
 
 class Monitor:
@@ -215,10 +217,10 @@ class RemoteDesktop:
         self._call(_REMOTE_DESKTOP, self._session, _REMOTE_DESKTOP + ".Session",
                    "NotifyPointerMotionAbsolute", GLib.Variant("(sdd)", (monitor.stream, x, y)))
 
-    def click(self, repeat=1, delay=0.08):
+    def click(self, button=1, repeat=1, delay=0.08):
         for i in range(repeat):
             if i:
                 time.sleep(delay)
             for pressed in (True, False):
                 self._call(_REMOTE_DESKTOP, self._session, _REMOTE_DESKTOP + ".Session",
-                           "NotifyPointerButton", GLib.Variant("(ib)", (_BUTTON_LEFT, pressed)))
+                           "NotifyPointerButton", GLib.Variant("(ib)", (_BUTTONS[button], pressed)))
