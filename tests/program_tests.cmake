@@ -32,14 +32,17 @@ foreach(wm openbox xfwm4 kwin_x11 mutter)
     NEEDS ${wm} ${BMI_PART_TOOLS_${wm}} PACKAGE_TEST window-managers TIMEOUT 240
     SKIP_RETURN_CODE 77)
 endforeach()
-# The same as a native Wayland client of each compositor, with Qt's own
-# title bar: the test's name, the compositor, its outputs and their size,
-# and the X screen they are shown on side by side (Weston's and KWin's;
-# mutter runs headless, seen through its screen cast).
-foreach(case
+# The Wayland compositors the program is tested on, each a row: the tests'
+# name for it, the compositor, and for the window's tests its outputs and
+# their size, and the X screen they are shown on side by side (Weston's and
+# KWin's; mutter runs headless, seen through its screen cast).
+set(BMI_WAYLAND_COMPOSITORS
     "weston|weston|2|800x600|1700x700"
     "kwin|kwin_wayland|2|800x600|1700x700"
     "mutter|mutter|1|800x700|")
+# The same as a native Wayland client of each compositor, with Qt's own
+# title bar.
+foreach(case IN LISTS BMI_WAYLAND_COMPOSITORS)
   string(REPLACE "|" ";" case "${case}")
   list(POP_FRONT case name compositor outputs output_size screen)
   if(screen)
@@ -132,8 +135,9 @@ bmi_add_system_test(NAME atspi_end_to_end
 # compositor on one output: Weston's and KWin's a window of the X server,
 # mutter's a headless monitor, seen through its screen cast and driven by
 # its remote desktop.
-foreach(compositor weston kwin_wayland mutter)
-  string(REGEX REPLACE "_wayland$" "" name ${compositor})
+foreach(case IN LISTS BMI_WAYLAND_COMPOSITORS)
+  string(REPLACE "|" ";" case "${case}")
+  list(POP_FRONT case name compositor)
   bmi_add_system_test(NAME atspi_end_to_end_on_${name}
     COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/a11y/atspi_e2e.py ${BMI_PROGRAM}
             ${compositor}
