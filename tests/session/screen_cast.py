@@ -11,8 +11,9 @@ gi.require_version("Gst", "1.0")
 from gi.repository import Gio, GLib, Gst  # noqa: E402
 from PIL import Image  # noqa: E402
 
+import pictures  # noqa: E402
 import x_input  # noqa: E402
-from waiting import ANSWERS_WITHIN, wait_until  # noqa: E402
+from waiting import ANSWERS_WITHIN, fail, wait_until  # noqa: E402
 
 _REMOTE_DESKTOP = "org.gnome.Mutter.RemoteDesktop"
 _SCREEN_CAST = "org.gnome.Mutter.ScreenCast"
@@ -20,7 +21,12 @@ _DISPLAY_CONFIG = "org.gnome.Mutter.DisplayConfig"
 # The screen cast leaves the pointer out of the pictures: a theme to draw it
 # from may not be installed, and the tests never look at it.
 _CURSOR_HIDDEN = 0
-_BUTTON_LEFT = 0x110  # BTN_LEFT of linux/input-event-codes.h
+# X11's pointer buttons, left, middle and right, as linux/input-event-codes.h
+# numbers them (BTN_LEFT, BTN_MIDDLE, BTN_RIGHT).
+_BUTTONS = {1: 0x110, 2: 0x112, 3: 0x111}
+# mutter's desktop is dithered: a colour differs by one from picture to
+# picture.
+DESKTOP_NOISE = 2
 
 
 class Monitor:
@@ -31,6 +37,9 @@ class Monitor:
         self.connector, self.x, self.y = connector, x, y
         self.width, self.height = width, height
         self.stream = None
+        # What it showed as the remote desktop began: in a test, before the
+        # program started.
+        self.empty = None
         self._sink, self._last = None, None
 
     def grab(self, box=None):
@@ -60,9 +69,13 @@ class RemoteDesktop:
     """A remote desktop session of the compositor on the session's D-Bus:
     its monitors' pictures, and a keyboard and pointer."""
 
-    def __init__(self):
+    def __init__(self, bus_address=None):
+        """On the session's D-Bus, or the one at `bus_address`."""
         Gst.init(None)
-        self._bus = Gio.bus_get_sync(Gio.BusType.SESSION)
+        self._bus = Gio.bus_get_sync(Gio.BusType.SESSION) if bus_address is None else \
+            Gio.DBusConnection.new_for_address_sync(
+                bus_address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+                | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
         wait_until("mutter's screen cast on D-Bus", lambda: self._has_owner(_SCREEN_CAST)
                    and self._has_owner(_REMOTE_DESKTOP) and self._has_owner(_DISPLAY_CONFIG))
         self.monitors = self._layout()
@@ -103,11 +116,16 @@ class RemoteDesktop:
         # The first picture of each monitor: PipeWire's session manager has
         # linked the stream to its reader.
         for monitor in self.monitors:
-            wait_until(f"a picture of monitor {monitor.connector} over PipeWire",
-                       lambda m=monitor: m.grab())
+            monitor.empty = wait_until(f"a picture of monitor {monitor.connector} over PipeWire",
+                                       lambda m=monitor: m.grab())
         # The first key of a new remote desktop's keyboard reaches no window
-        # in mutter 43: one that changes nothing goes first.
+        # in mutter 43: one that changes nothing goes first. Nor does a
+        # click after the first moves of its pointer in mutter 50: they
+        # make the pointer, and a window under it gets its focus, and its
+        # clicks, only from a later move on. The first move goes here, to a
+        # corner, long before a test's own.
         self.press("shift")
+        self.move(self.monitors[0], 0, 0)
 
     def close(self):
         for pipeline in self._pipelines:
@@ -169,6 +187,13 @@ class RemoteDesktop:
         self._call(_REMOTE_DESKTOP, self._session, _REMOTE_DESKTOP + ".Session",
                    "NotifyKeyboardKeysym", GLib.Variant("(ub)", (keysym, pressed)))
 
+    def key_down(self, name):
+        """Holds a key down: a modifier by the tests' name, or any key."""
+        self._key(x_input.keysym(x_input.key_name(name)), True)
+
+    def key_up(self, name):
+        self._key(x_input.keysym(x_input.key_name(name)), False)
+
     def _tap(self, key, held):
         modifiers = [x_input.keysym(x_input.key_name(name)) for name in held]
         for modifier in modifiers:
@@ -197,10 +222,25 @@ class RemoteDesktop:
         self._call(_REMOTE_DESKTOP, self._session, _REMOTE_DESKTOP + ".Session",
                    "NotifyPointerMotionAbsolute", GLib.Variant("(sdd)", (monitor.stream, x, y)))
 
-    def click(self, repeat=1, delay=0.08):
+    def origin_of_window(self, width, height):
+        """Where the point (0, 0) of the one client window, `width` x
+        `height` inside its title bar and borders, is in the layout. A
+        Wayland client is never told where its window is, so Qt reports
+        (0, 0), and AT-SPI's desktop coordinates are the window's own. The
+        window is found as what differs from the empty monitor, within
+        Qt's borders, as wide left, right and below, and its title bar."""
+        for monitor in self.monitors:
+            found = pictures.changed(monitor.empty, monitor.grab(), DESKTOP_NOISE)
+            if found:
+                frame_width, frame_height, x, y = found
+                border = (frame_width - width) // 2
+                return monitor.x + x + border, monitor.y + y + frame_height - height - border
+        fail("no window shows on any monitor")
+
+    def click(self, button=1, repeat=1, delay=0.08):
         for i in range(repeat):
             if i:
                 time.sleep(delay)
             for pressed in (True, False):
                 self._call(_REMOTE_DESKTOP, self._session, _REMOTE_DESKTOP + ".Session",
-                           "NotifyPointerButton", GLib.Variant("(ib)", (_BUTTON_LEFT, pressed)))
+                           "NotifyPointerButton", GLib.Variant("(ib)", (_BUTTONS[button], pressed)))

@@ -46,7 +46,12 @@ function(bmi_add_system_test)
     message(FATAL_ERROR "bmi_add_system_test(NAME ... COMMAND ...): ${arg_UNPARSED_ARGUMENTS}")
   endif()
   set(session)
-  set(tools ${BMI_PART_TOOLS_x11} ${arg_NEEDS})
+  set(tools ${BMI_PART_TOOLS_session} ${arg_NEEDS})
+  # An X server, unless the session has nothing but a compositor that
+  # runs without one.
+  if(arg_WM OR NOT arg_COMPOSITOR OR NOT arg_COMPOSITOR IN_LIST BMI_PART_TOOLS_wayland-only)
+    list(APPEND tools ${BMI_PART_TOOLS_x11})
+  endif()
   if(arg_SCREEN)
     list(APPEND session --screen ${arg_SCREEN})
   endif()
