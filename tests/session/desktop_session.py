@@ -55,10 +55,18 @@ def arguments():
     return parser.parse_args()
 
 
+# What names the developer's desktop. Qt takes its theme from the first of
+# these it finds, and GNOME's gives a message box's OK button the mnemonic
+# Alt+O ("&OK"), which Orca 51 then says for it where it says Enter for the
+# button without one.
+DESKTOP_NAMES = ("XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "GNOME_DESKTOP_SESSION_ID",
+                 "KDE_FULL_SESSION")
+
+
 def session_environment(work):
     env = {k: v for k, v in os.environ.items()
            if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS",
-                        "SESSION_MANAGER", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP",
+                        "SESSION_MANAGER", "XDG_SESSION_TYPE", *DESKTOP_NAMES,
                         "QT_LINUX_ACCESSIBILITY_ALWAYS_ON")}
     for name, folder in (("HOME", "home"), ("XDG_CONFIG_HOME", "home/.config"),
                          ("XDG_DATA_HOME", "home/.local/share"), ("XDG_CACHE_HOME", "home/.cache"),
