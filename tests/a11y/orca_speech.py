@@ -205,7 +205,8 @@ def main():
     try:
         program = AccessibleProgram(sys.argv[1])
         try:
-            expected = Expected(version, program.window.name)
+            expected = Expected(version, program.window.name,
+                                on_wayland=os.environ["QT_QPA_PLATFORM"] == "wayland")
             print(f"Orca {version}, words of the table orca{expected.family}.toml", flush=True)
             walk = Walk(log, expected, keyboard)
             try:
