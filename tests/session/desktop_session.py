@@ -152,7 +152,7 @@ def main():
                 test.wait()
         if orca is not None:
             from session_input import Input
-            keyboard = Input(env)
+            keyboard = Input(env, pointer=False)
             problem = orca.stop(wake=lambda: keyboard.press("shift"))
             keyboard.close()
             if problem:

@@ -69,8 +69,10 @@ class RemoteDesktop:
     """A remote desktop session of the compositor on the session's D-Bus:
     its monitors' pictures, and a keyboard and pointer."""
 
-    def __init__(self, bus_address=None):
-        """On the session's D-Bus, or the one at `bus_address`."""
+    def __init__(self, bus_address=None, pictures=True):
+        """On the session's D-Bus, or the one at `bus_address`; with no
+        `pictures`, a keyboard alone, with no screen cast, whose pointer
+        has no monitor to move on."""
         Gst.init(None)
         self._bus = Gio.bus_get_sync(Gio.BusType.SESSION) if bus_address is None else \
             Gio.DBusConnection.new_for_address_sync(
@@ -82,6 +84,39 @@ class RemoteDesktop:
         session, = self._call(_REMOTE_DESKTOP, "/org/gnome/Mutter/RemoteDesktop", _REMOTE_DESKTOP,
                               "CreateSession", None, "(o)")
         self._session = session
+        self._pipelines = []
+        nodes = self._record(session) if pictures else {}
+        self._call(_REMOTE_DESKTOP, session, _REMOTE_DESKTOP + ".Session", "Start", None)
+        # The first key of a new remote desktop's keyboard reaches no window
+        # in mutter 43: one that changes nothing goes first.
+        self.press("shift")
+        if not pictures:
+            return
+        context = GLib.MainContext.default()
+
+        def all_streams():
+            while context.iteration(False):
+                pass
+            return len(nodes) == len(self.monitors)
+
+        wait_until("mutter's PipeWire streams of its monitors", all_streams)
+        for monitor in self.monitors:
+            monitor._sink = self._play(nodes[monitor.stream])
+        # The first picture of each monitor: PipeWire's session manager has
+        # linked the stream to its reader.
+        for monitor in self.monitors:
+            monitor.empty = wait_until(f"a picture of monitor {monitor.connector} over PipeWire",
+                                       lambda m=monitor: m.grab())
+        # Nor does a click after the first moves of its pointer in mutter
+        # 50: they make the pointer, and a window under it gets its focus,
+        # and its clicks, only from a later move on. The first move goes
+        # here, to a corner, long before a test's own.
+        self.move(self.monitors[0], 0, 0)
+
+    def _record(self, session):
+        """A screen cast of each monitor for the remote desktop `session`:
+        {its stream: its PipeWire node}, filled in as mutter announces them
+        once the session starts."""
         session_id = self._call(_REMOTE_DESKTOP, session, "org.freedesktop.DBus.Properties", "Get",
                                 GLib.Variant("(ss)", (_REMOTE_DESKTOP + ".Session", "SessionId")),
                                 "(v)")[0]
@@ -101,31 +136,7 @@ class RemoteDesktop:
                                        Gio.DBusSignalFlags.NONE,
                                        lambda *signal: nodes.setdefault(signal[2],
                                                                         signal[5][0]))
-        self._call(_REMOTE_DESKTOP, session, _REMOTE_DESKTOP + ".Session", "Start", None)
-        context = GLib.MainContext.default()
-
-        def all_streams():
-            while context.iteration(False):
-                pass
-            return len(nodes) == len(self.monitors)
-
-        wait_until("mutter's PipeWire streams of its monitors", all_streams)
-        self._pipelines = []
-        for monitor in self.monitors:
-            monitor._sink = self._play(nodes[monitor.stream])
-        # The first picture of each monitor: PipeWire's session manager has
-        # linked the stream to its reader.
-        for monitor in self.monitors:
-            monitor.empty = wait_until(f"a picture of monitor {monitor.connector} over PipeWire",
-                                       lambda m=monitor: m.grab())
-        # The first key of a new remote desktop's keyboard reaches no window
-        # in mutter 43: one that changes nothing goes first. Nor does a
-        # click after the first moves of its pointer in mutter 50: they
-        # make the pointer, and a window under it gets its focus, and its
-        # clicks, only from a later move on. The first move goes here, to a
-        # corner, long before a test's own.
-        self.press("shift")
-        self.move(self.monitors[0], 0, 0)
+        return nodes
 
     def close(self):
         for pipeline in self._pipelines:

@@ -11,9 +11,9 @@ class RemoteInput:
     """A headless compositor's remote desktop, its pointer moved in the
     coordinates of the whole layout, as an X server's is on its screen."""
 
-    def __init__(self, bus_address):
+    def __init__(self, bus_address, pointer):
         from screen_cast import RemoteDesktop
-        self.desktop = RemoteDesktop(bus_address)
+        self.desktop = RemoteDesktop(bus_address, pictures=pointer)
 
     def __getattr__(self, name):
         # The keys, the clicks and the rest as the remote desktop has them.
@@ -28,11 +28,12 @@ class RemoteInput:
         self.desktop.move(monitor, x - monitor.x, y - monitor.y)
 
 
-def Input(env=None):
+def Input(env=None, pointer=True):
     """The keyboard and pointer of the session whose environment is `env`
-    (the test's own by default)."""
+    (the test's own by default); with no `pointer`, for keys alone, on a
+    remote desktop without the screen cast that its pointer moves on."""
     env = os.environ if env is None else env
     if env.get("DISPLAY"):
         import x_input
         return x_input.Input(env["DISPLAY"])
-    return RemoteInput(env["DBUS_SESSION_BUS_ADDRESS"])
+    return RemoteInput(env["DBUS_SESSION_BUS_ADDRESS"], pointer)
