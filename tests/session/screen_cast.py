@@ -198,13 +198,6 @@ class RemoteDesktop:
         self._call(_REMOTE_DESKTOP, self._session, _REMOTE_DESKTOP + ".Session",
                    "NotifyKeyboardKeysym", GLib.Variant("(ub)", (keysym, pressed)))
 
-    def key_down(self, name):
-        """Holds a key down: a modifier by the tests' name, or any key."""
-        self._key(x_input.keysym(x_input.key_name(name)), True)
-
-    def key_up(self, name):
-        self._key(x_input.keysym(x_input.key_name(name)), False)
-
     def _tap(self, key, held):
         modifiers = [x_input.keysym(x_input.key_name(name)) for name in held]
         for modifier in modifiers:
@@ -227,6 +220,13 @@ class RemoteDesktop:
             if i and delay:
                 time.sleep(delay)
             self._tap(character, ())
+
+    def key_down(self, name):
+        """Holds a key down: a modifier by the tests' name, or any key."""
+        self._key(x_input.keysym(x_input.key_name(name)), True)
+
+    def key_up(self, name):
+        self._key(x_input.keysym(x_input.key_name(name)), False)
 
     def move(self, monitor, x, y):
         """Moves the pointer to (x, y) of `monitor`."""

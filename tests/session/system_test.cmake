@@ -46,12 +46,7 @@ function(bmi_add_system_test)
     message(FATAL_ERROR "bmi_add_system_test(NAME ... COMMAND ...): ${arg_UNPARSED_ARGUMENTS}")
   endif()
   set(session)
-  set(tools ${BMI_PART_TOOLS_session} ${arg_NEEDS})
-  # An X server, unless the session has nothing but a compositor that
-  # runs without one.
-  if(arg_WM OR NOT arg_COMPOSITOR OR NOT arg_COMPOSITOR IN_LIST BMI_PART_TOOLS_wayland-only)
-    list(APPEND tools ${BMI_PART_TOOLS_x11})
-  endif()
+  set(tools ${BMI_PART_TOOLS_x11} ${arg_NEEDS})
   if(arg_SCREEN)
     list(APPEND session --screen ${arg_SCREEN})
   endif()
@@ -68,6 +63,14 @@ function(bmi_add_system_test)
     if(arg_OUTPUT_SIZE)
       list(APPEND session --output-size ${arg_OUTPUT_SIZE})
     endif()
+  endif()
+  # A session with nothing but a compositor that runs without an X server
+  # starts none: the tools of its X server alone are not needed.
+  if(NOT arg_WM AND arg_COMPOSITOR IN_LIST BMI_PART_TOOLS_wayland-only)
+    set(x_server_alone ${BMI_PART_TOOLS_x11})
+    list(REMOVE_ITEM x_server_alone ${BMI_PART_TOOLS_session} ${arg_NEEDS}
+         ${BMI_PART_TOOLS_${arg_COMPOSITOR}})
+    list(REMOVE_ITEM tools ${x_server_alone})
   endif()
   if(arg_A11Y OR arg_ORCA)
     list(APPEND session --a11y)
