@@ -66,12 +66,12 @@ class Window:
             raise StopFailed("the focus left Calculate")
 
     def open_menu(self, key):
-        """Presses `key` and waits for a context menu to show."""
+        """Presses `key`, held until a context menu shows."""
         def do():
             self._shown.clear()
-            self.walk.press(key)
-            self._shown.wait(f"the context menu opened by {key}",
-                             lambda o: o.getRole() == pyatspi.ROLE_POPUP_MENU)
+            self.walk.press_until(key, lambda: self._shown.wait(
+                f"the context menu opened by {key}",
+                lambda o: o.getRole() == pyatspi.ROLE_POPUP_MENU))
         return do
 
     def weight_emptied(self):

@@ -99,6 +99,23 @@ class Walk:
         if not self._waited(f"Orca to receive {key}", lambda: self.log.presses() >= received):
             raise StopFailed(f"waited {SPEECH_WITHIN:.0f} s for Orca to receive {key}")
 
+    def press_until(self, key, happened):
+        """Presses `key` as press() does, and holds it, as a finger does,
+        until `happened()` has returned: a popup it opens has shown, which
+        mutter refuses for a key it has seen released."""
+        self._when_quiet(key)
+        keys = key.split("+") if key != "+" else ["+"]
+        received = self.log.presses() + len(keys)
+        for name in keys:
+            self.keyboard.key_down(name)
+        try:
+            happened()
+        finally:
+            for name in reversed(keys):
+                self.keyboard.key_up(name)
+        if not self._waited(f"Orca to receive {key}", lambda: self.log.presses() >= received):
+            raise StopFailed(f"waited {SPEECH_WITHIN:.0f} s for Orca to receive {key}")
+
     def click(self, x, y):
         """Clicks at (x, y) once Orca has done with all it was told before."""
         self._when_quiet("a click")
