@@ -25,8 +25,8 @@ def packages():
 
 
 def of_part(part):
-    """The tools a part of a session needs: x11, a11y, orca, or a
-    compositor's by its name."""
+    """The tools a part of a session needs: session, x11, a11y, orca, a
+    compositor's by its name; or the compositors of wayland-only."""
     return [tool for tool, _, needed_by in _rows() if part in (needed_by or "").split(",")]
 
 
