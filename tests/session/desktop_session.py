@@ -156,6 +156,9 @@ def main():
             problem = orca.stop(wake=lambda: keyboard.press("shift"))
             keyboard.close()
             if problem:
+                # A session that failed keeps its folder, Orca's log in it,
+                # though its test passed.
+                status = 1
                 fail(problem)
     finally:
         for part in reversed(parts):
