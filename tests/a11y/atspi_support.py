@@ -13,6 +13,7 @@ from gi.repository import GLib
 
 from program_run import Program
 from waiting import ANSWERS_WITHIN, STARTS_WITHIN, WITHIN, fail, wait_until
+from x_windows import Windows
 
 
 try:
@@ -201,7 +202,6 @@ class AccessibleProgram:
 
     def focus_window(self):
         """Gives the window the keyboard, through the X server."""
-        from x_windows import Windows  # an X server's: a Wayland-only session has none
         windows = Windows()
         window = wait_until("the program's window on the X server",
                             lambda: windows.of_process(self.process.pid),

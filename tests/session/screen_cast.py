@@ -21,12 +21,9 @@ _DISPLAY_CONFIG = "org.gnome.Mutter.DisplayConfig"
 # The screen cast leaves the pointer out of the pictures: a theme to draw it
 # from may not be installed, and the tests never look at it.
 _CURSOR_HIDDEN = 0
-# X11's pointer buttons, left, middle and right, as linux/input-event-codes.h
-# numbers them (BTN_LEFT, BTN_MIDDLE, BTN_RIGHT).
+# X11's pointer buttons (x_input.Input's numbers) as the evdev codes of
+# linux/input-event-codes.h: BTN_LEFT, BTN_MIDDLE, BTN_RIGHT.
 _BUTTONS = {1: 0x110, 2: 0x112, 3: 0x111}
-# mutter's desktop is dithered: a colour differs by one from picture to
-# picture.
-DESKTOP_NOISE = 2
 
 
 class Monitor:
@@ -228,10 +225,9 @@ class RemoteDesktop:
     def key_up(self, name):
         self._key(x_input.keysym(x_input.key_name(name)), False)
 
-    def move(self, monitor, x, y):
-        """Moves the pointer to (x, y) of `monitor`."""
-        self._call(_REMOTE_DESKTOP, self._session, _REMOTE_DESKTOP + ".Session",
-                   "NotifyPointerMotionAbsolute", GLib.Variant("(sdd)", (monitor.stream, x, y)))
+    # mutter's desktop is dithered: a colour differs by one from picture to
+    # picture.
+    DESKTOP_NOISE = 2
 
     def origin_of_window(self, width, height):
         """Where the point (0, 0) of the one client window, `width` x
@@ -241,12 +237,17 @@ class RemoteDesktop:
         window is found as what differs from the empty monitor, within
         Qt's borders, as wide left, right and below, and its title bar."""
         for monitor in self.monitors:
-            found = pictures.changed(monitor.empty, monitor.grab(), DESKTOP_NOISE)
+            found = pictures.changed(monitor.empty, monitor.grab(), self.DESKTOP_NOISE)
             if found:
                 frame_width, frame_height, x, y = found
                 border = (frame_width - width) // 2
                 return monitor.x + x + border, monitor.y + y + frame_height - height - border
         fail("no window shows on any monitor")
+
+    def move(self, monitor, x, y):
+        """Moves the pointer to (x, y) of `monitor`."""
+        self._call(_REMOTE_DESKTOP, self._session, _REMOTE_DESKTOP + ".Session",
+                   "NotifyPointerMotionAbsolute", GLib.Variant("(sdd)", (monitor.stream, x, y)))
 
     def click(self, button=1, repeat=1, delay=0.08):
         for i in range(repeat):
