@@ -150,6 +150,12 @@ bmi_add_system_test(NAME x11_keyboard_and_mouse
 bmi_add_system_test(NAME orca_speech
   COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/a11y/orca_speech.py ${BMI_PROGRAM}
   WM openbox ORCA NEEDS python3:pyatspi PACKAGE_TEST accessibility TIMEOUT 300)
+# The same walk on GNOME's Wayland: mutter headless, with no X server at
+# all, its keys and click by mutter's remote desktop.
+bmi_add_system_test(NAME orca_speech_under_mutter
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/a11y/orca_speech.py ${BMI_PROGRAM}
+  COMPOSITOR mutter ORCA NEEDS python3:pyatspi PACKAGE_TEST accessibility TIMEOUT 300
+  SKIP_RETURN_CODE 77)
 
 # The installed files: built here, a staged install into build/staging; or
 # the installed package's own.

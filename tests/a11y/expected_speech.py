@@ -1,7 +1,9 @@
 """What Orca is expected to say, read from the tables in orca_says/: one
 for each Orca version family (orcaNN.toml, for Orca NN and later), each
-holding what differs from the table it is based_on. A new Orca version
-that words things otherwise gets a table of its own, and no new code."""
+holding what differs from the table it is based_on, and in its table
+[wayland] what Orca says otherwise when the program runs on Wayland. A new
+Orca version that words things otherwise gets a table of its own, and no
+new code."""
 import os
 import re
 import tomllib
@@ -18,18 +20,25 @@ def _families():
     return sorted(int(match.group(1)) for match in found if match)
 
 
+_WAYLAND = "wayland"
+
+
 def _read(name):
+    """The entries of the table `name` and those it is based on, with its
+    and their [wayland] entries merged under "wayland"."""
     with open(os.path.join(_TABLES, name), "rb") as table:
         entries = tomllib.load(table)
     base = entries.pop("based_on", None)
-    if base is None:
-        return entries
-    merged = _read(base)
-    unknown = sorted(set(entries) - set(merged))
+    wayland = entries.pop(_WAYLAND, {})
+    merged = _read(base) if base is not None else {_WAYLAND: {}}
+    # A misspelt entry would otherwise never be checked.
+    unknown = sorted(set(entries) - set(merged)) if base is not None else []
+    unknown += sorted(f"[{_WAYLAND}] {entry}" for entry in set(wayland) - set(merged)
+                      - set(entries))
     if unknown:
-        # A misspelt entry would otherwise never be checked.
-        raise TableError(f"{name} words {unknown}, which {base} does not have")
+        raise TableError(f"{name} words {unknown}, which {base or 'it'} does not have")
     merged.update(entries)
+    merged[_WAYLAND] = {**merged[_WAYLAND], **wayland}
     return merged
 
 
@@ -42,14 +51,17 @@ def _alternatives(entry):
 
 class Expected:
     """What Orca `version` says for each thing that happens, {title} being
-    the window's title `title`."""
+    the window's title `title`, to a program on Wayland when `on_wayland`."""
 
-    def __init__(self, version, title):
+    def __init__(self, version, title, on_wayland=False):
         families = [family for family in _families() if family <= version]
         if not families:
             raise TableError(f"no table in {_TABLES} is for Orca {version}")
         self.family = families[-1]
         self._entries = _read(f"orca{self.family}.toml")
+        wayland = self._entries.pop(_WAYLAND)
+        if on_wayland:
+            self._entries.update(wayland)
         self._title = title
 
     def wordings(self, what):

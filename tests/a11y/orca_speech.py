@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """What Orca, the desktop's screen reader, says while the program is used.
 
-Run in a desktop session with a window manager (which hands the keyboard
-back to the window when a message box closes) and Orca, whose log it reads
+Run in a desktop session with a window manager or mutter (which hands the
+keyboard back to the window when a message box closes) and Orca, on X11 or
+on mutter's Wayland with no X server at all, whose log it reads
 as Orca writes it (BMI_ORCA_LOG, by the rules of BMI_ORCA_VERSION). Starts
 the program and walks the window with key presses as a keyboard sends them
 and a mouse click (speech_walk.py), checking at each stop what Orca says
@@ -22,7 +23,7 @@ from atspi_support import AccessibleProgram, Events, fail, find, wait_for
 from expected_speech import Expected
 from orca_log import Log
 from speech_walk import StopFailed, Walk
-from x_input import Input
+from session_input import Input
 
 MESSAGE = "Please, enter weight."  # the message box's, with Weight empty
 
@@ -56,19 +57,21 @@ class Window:
 
     def click_calculate(self):
         x, y, w, h = self.calculate.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-        self.walk.click(x + w // 2, y + h // 2)
+        window = self.program.window.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        left, top = self.walk.keyboard.origin_of_window(window.width, window.height)
+        self.walk.click(left + x + w // 2, top + y + h // 2)
 
     def focus_stays(self):
         if not self.calculate.getState().contains(pyatspi.STATE_FOCUSED):
             raise StopFailed("the focus left Calculate")
 
     def open_menu(self, key):
-        """Presses `key` and waits for a context menu to show."""
+        """Presses `key`, held until a context menu shows."""
         def do():
             self._shown.clear()
-            self.walk.press(key)
-            self._shown.wait(f"the context menu opened by {key}",
-                             lambda o: o.getRole() == pyatspi.ROLE_POPUP_MENU)
+            self.walk.press_until(key, lambda: self._shown.wait(
+                f"the context menu opened by {key}",
+                lambda o: o.getRole() == pyatspi.ROLE_POPUP_MENU))
         return do
 
     def weight_emptied(self):
@@ -202,7 +205,8 @@ def main():
     try:
         program = AccessibleProgram(sys.argv[1])
         try:
-            expected = Expected(version, program.window.name)
+            expected = Expected(version, program.window.name,
+                                on_wayland=os.environ["QT_QPA_PLATFORM"] == "wayland")
             print(f"Orca {version}, words of the table orca{expected.family}.toml", flush=True)
             walk = Walk(log, expected, keyboard)
             try:

@@ -89,9 +89,32 @@ class Walk:
         busy Orca takes later reaches the program first, and Orca then
         words what the key did by the key before it (a selection shrunk by
         Shift+Right said as "Text unselected.", one widened by Ctrl+A as
-        "1 selected"). An idle Orca takes it in time."""
+        "1 selected"). An idle Orca takes it in time. On Wayland Orca hears
+        each key from the compositor, later than the program may: the stop
+        goes on once Orca has it, so that all it says of the key is the
+        stop's."""
         self._when_quiet(key)
+        received = self.log.presses() + (len(key.split("+")) if key != "+" else 1)
         self.keyboard.press(key)
+        if not self._waited(f"Orca to receive {key}", lambda: self.log.presses() >= received):
+            raise StopFailed(f"waited {SPEECH_WITHIN:.0f} s for Orca to receive {key}")
+
+    def press_until(self, key, happened):
+        """Presses `key` as press() does, and holds it, as a finger does,
+        until `happened()` has returned: a popup it opens has shown, which
+        mutter refuses for a key it has seen released."""
+        self._when_quiet(key)
+        keys = key.split("+") if key != "+" else ["+"]
+        received = self.log.presses() + len(keys)
+        for name in keys:
+            self.keyboard.key_down(name)
+        try:
+            happened()
+        finally:
+            for name in reversed(keys):
+                self.keyboard.key_up(name)
+        if not self._waited(f"Orca to receive {key}", lambda: self.log.presses() >= received):
+            raise StopFailed(f"waited {SPEECH_WITHIN:.0f} s for Orca to receive {key}")
 
     def click(self, x, y):
         """Clicks at (x, y) once Orca has done with all it was told before."""
@@ -132,6 +155,12 @@ class Walk:
         wordings = self.expected.wordings(what)
         if wordings == [[]]:
             return  # nothing, which _nothing_more checks
+        if [] in wordings:
+            # Nothing, or else one of the others, whole.
+            self._when_quiet(f"the words of {what}")
+            if not self.log.between(self.since):
+                return
+            wordings = [wording for wording in wordings if wording]
         firsts = [wording[0] for wording in wordings]
         found = self._waited_for_utterance(f"Orca to say one of {firsts!r}",
                                            lambda u: any(self.log.says(u, f) for f in firsts),

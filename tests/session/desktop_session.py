@@ -2,7 +2,9 @@
 """Runs a test in a desktop session of its own, made of the parts it asks
 for, each started in order and waited for by its own sign of being ready:
 
-  an X server, always (Xvfb, on a display the session claims, x_server.py);
+  an X server (Xvfb, on a display the session claims, x_server.py), unless
+                   the session asks for nothing but a compositor that runs
+                   with none (mutter headless, tools.txt's wayland-only);
   a D-Bus session bus, always, so that no test meets the developer's;
   --wm NAME        an X11 window manager (openbox, xfwm4, kwin_x11, mutter);
   --compositor NAME a Wayland compositor (weston or kwin_wayland on the X
@@ -15,7 +17,9 @@ for, each started in order and waited for by its own sign of being ready:
 
 The session has a home, configuration, cache and runtime folder of its own
 (BMI_SESSION_DIR), and the programs in it run on its display: DISPLAY, or
-WAYLAND_DISPLAY with QT_QPA_PLATFORM=wayland under a compositor. When the
+WAYLAND_DISPLAY with QT_QPA_PLATFORM=wayland under a compositor; with no X
+server there is no DISPLAY, and the keyboard and pointer are the
+compositor's own (session_input.py). When the
 test ends, every part is stopped in reverse order; the session's status is
 the test's, or a failure when a part did not stop as it should. A missing
 tool fails the test, naming its Debian package; a window manager that cannot
@@ -54,10 +58,18 @@ def arguments():
     return parser.parse_args()
 
 
+# What names the developer's desktop. Qt takes its theme from the first of
+# these it finds, and GNOME's gives a message box's OK button the mnemonic
+# Alt+O ("&OK"), which Orca 51 then says for it where it says Enter for the
+# button without one.
+DESKTOP_NAMES = ("XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "GNOME_DESKTOP_SESSION_ID",
+                 "KDE_FULL_SESSION")
+
+
 def session_environment(work):
     env = {k: v for k, v in os.environ.items()
            if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "DBUS_SESSION_BUS_ADDRESS",
-                        "SESSION_MANAGER", "XDG_SESSION_TYPE", "XDG_CURRENT_DESKTOP",
+                        "SESSION_MANAGER", "XDG_SESSION_TYPE", *DESKTOP_NAMES,
                         "QT_LINUX_ACCESSIBILITY_ALWAYS_ON")}
     for name, folder in (("HOME", "home"), ("XDG_CONFIG_HOME", "home/.config"),
                          ("XDG_DATA_HOME", "home/.local/share"), ("XDG_CACHE_HOME", "home/.cache"),
@@ -106,7 +118,10 @@ def main():
     if args.orca:
         args.a11y = True
     # Each part's programs, checked before anything starts.
-    needed = tools.of_part("x11")
+    # An X server, unless the session has nothing but a compositor that
+    # needs none.
+    with_x_server = bool(args.wm) or args.compositor not in tools.of_part("wayland-only")
+    needed = tools.of_part("session") + (tools.of_part("x11") if with_x_server else [])
     if args.wm:
         needed += [args.wm, *tools.of_part(args.wm)]
     if args.compositor:
@@ -123,7 +138,6 @@ def main():
 
     # Imported once the tools are known to be there.
     import dbus_session
-    import x_server
 
     work = tempfile.mkdtemp(prefix="bmi-session-")
     env = session_environment(work)
@@ -135,9 +149,11 @@ def main():
     signal.signal(signal.SIGTERM, end)
     signal.signal(signal.SIGINT, end)
     try:
-        parts.append(x_server.start(work, env, args.screen))
-        # The session's own connections to its server need its cookie too.
-        os.environ.update(DISPLAY=env["DISPLAY"], XAUTHORITY=env["XAUTHORITY"])
+        if with_x_server:
+            import x_server
+            parts.append(x_server.start(work, env, args.screen))
+            # The session's own connections to its server need its cookie too.
+            os.environ.update(DISPLAY=env["DISPLAY"], XAUTHORITY=env["XAUTHORITY"])
         parts.append(dbus_session.start(work, env))
         if args.wm:
             parts.append(window_manager.start(args.wm, work, env))
@@ -148,8 +164,16 @@ def main():
         if args.a11y:
             parts.append(dbus_session.start_accessibility_bus(work, env))
         if args.orca:
-            from screen_reader import Orca
-            orca = Orca(work, env)
+            from screen_reader import CannotStartHere, Orca
+            try:
+                orca = Orca(work, env)
+            except CannotStartHere as reason:
+                reason, orca_part = reason.args
+                parts.append(orca_part)
+                import window_manager
+                print(f"SKIP: {reason}")
+                status = window_manager.CANNOT_RUN_HERE
+                return status
             parts.append(orca.part)
         from processes import die_with_parent
         test = subprocess.Popen(args.command, env=dict(env, PYTHONFAULTHANDLER="1"),
@@ -161,11 +185,14 @@ def main():
                 test.terminate()
                 test.wait()
         if orca is not None:
-            from x_input import Input
-            keyboard = Input(env["DISPLAY"])
+            from session_input import Input
+            keyboard = Input(env, pointer=False)
             problem = orca.stop(wake=lambda: keyboard.press("shift"))
             keyboard.close()
             if problem:
+                # A session that failed keeps its folder, Orca's log in it,
+                # though its test passed.
+                status = 1
                 fail(problem)
     finally:
         for part in reversed(parts):

@@ -12,8 +12,9 @@ gi.require_version("Gst", "1.0")
 from gi.repository import Gio, GLib, Gst  # noqa: E402
 from PIL import Image  # noqa: E402
 
+import pictures  # noqa: E402
 import x_input  # noqa: E402
-from waiting import ANSWERS_WITHIN, wait_until  # noqa: E402
+from waiting import ANSWERS_WITHIN, fail, wait_until  # noqa: E402
 
 _REMOTE_DESKTOP = "org.gnome.Mutter.RemoteDesktop"
 _SCREEN_CAST = "org.gnome.Mutter.ScreenCast"
@@ -34,6 +35,9 @@ class Monitor:
         self.connector, self.x, self.y = connector, x, y
         self.width, self.height = width, height
         self.stream = None
+        # What it showed as the remote desktop began: in a test, before the
+        # program started.
+        self.empty = None
         self._sink, self._last = None, None
 
     def grab(self, box=None):
@@ -63,15 +67,54 @@ class RemoteDesktop:
     """A remote desktop session of the compositor on the session's D-Bus:
     its monitors' pictures, and a keyboard and pointer."""
 
-    def __init__(self):
+    def __init__(self, bus_address=None, pictures=True):
+        """On the session's D-Bus, or the one at `bus_address`; with no
+        `pictures`, a keyboard alone, with no screen cast, whose pointer
+        has no monitor to move on."""
         Gst.init(None)
-        self._bus = Gio.bus_get_sync(Gio.BusType.SESSION)
+        self._bus = Gio.bus_get_sync(Gio.BusType.SESSION) if bus_address is None else \
+            Gio.DBusConnection.new_for_address_sync(
+                bus_address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+                | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION, None, None)
         wait_until("mutter's screen cast on D-Bus", lambda: self._has_owner(_SCREEN_CAST)
                    and self._has_owner(_REMOTE_DESKTOP) and self._has_owner(_DISPLAY_CONFIG))
         self.monitors = self._layout()
         session, = self._call(_REMOTE_DESKTOP, "/org/gnome/Mutter/RemoteDesktop", _REMOTE_DESKTOP,
                               "CreateSession", None, "(o)")
         self._session = session
+        self._pipelines = []
+        nodes = self._record(session) if pictures else {}
+        self._call(_REMOTE_DESKTOP, session, _REMOTE_DESKTOP + ".Session", "Start", None)
+        # The first key of a new remote desktop's keyboard reaches no window
+        # in mutter 43: one that changes nothing goes first.
+        self.press("shift")
+        if not pictures:
+            return
+        context = GLib.MainContext.default()
+
+        def all_streams():
+            while context.iteration(False):
+                pass
+            return len(nodes) == len(self.monitors)
+
+        wait_until("mutter's PipeWire streams of its monitors", all_streams)
+        for monitor in self.monitors:
+            monitor._sink = self._play(nodes[monitor.stream])
+        # The first picture of each monitor: PipeWire's session manager has
+        # linked the stream to its reader.
+        for monitor in self.monitors:
+            monitor.empty = wait_until(f"a picture of monitor {monitor.connector} over PipeWire",
+                                       lambda m=monitor: m.grab())
+        # Nor does a click after the first moves of its pointer in mutter
+        # 50: they make the pointer, and a window under it gets its focus,
+        # and its clicks, only from a later move on. The first move goes
+        # here, to a corner, long before a test's own.
+        self.move(self.monitors[0], 0, 0)
+
+    def _record(self, session):
+        """A screen cast of each monitor for the remote desktop `session`:
+        {its stream: its PipeWire node}, filled in as mutter announces them
+        once the session starts."""
         session_id = self._call(_REMOTE_DESKTOP, session, "org.freedesktop.DBus.Properties", "Get",
                                 GLib.Variant("(ss)", (_REMOTE_DESKTOP + ".Session", "SessionId")),
                                 "(v)")[0]
@@ -91,26 +134,7 @@ class RemoteDesktop:
                                        Gio.DBusSignalFlags.NONE,
                                        lambda *signal: nodes.setdefault(signal[2],
                                                                         signal[5][0]))
-        self._call(_REMOTE_DESKTOP, session, _REMOTE_DESKTOP + ".Session", "Start", None)
-        context = GLib.MainContext.default()
-
-        def all_streams():
-            while context.iteration(False):
-                pass
-            return len(nodes) == len(self.monitors)
-
-        wait_until("mutter's PipeWire streams of its monitors", all_streams)
-        self._pipelines = []
-        for monitor in self.monitors:
-            monitor._sink = self._play(nodes[monitor.stream])
-        # The first picture of each monitor: PipeWire's session manager has
-        # linked the stream to its reader.
-        for monitor in self.monitors:
-            wait_until(f"a picture of monitor {monitor.connector} over PipeWire",
-                       lambda m=monitor: m.grab())
-        # The first key of a new remote desktop's keyboard reaches no window
-        # in mutter 43: one that changes nothing goes first.
-        self.press("shift")
+        return nodes
 
     def close(self):
         for pipeline in self._pipelines:
@@ -211,6 +235,32 @@ class RemoteDesktop:
             if i and delay:
                 time.sleep(delay)
             self._tap(character, ())
+
+    def key_down(self, name):
+        """Holds a key down: a modifier by the tests' name, or any key."""
+        self._key(x_input.keysym(x_input.key_name(name)), True)
+
+    def key_up(self, name):
+        self._key(x_input.keysym(x_input.key_name(name)), False)
+
+    # mutter's desktop is dithered: a colour differs by one from picture to
+    # picture.
+    DESKTOP_NOISE = 2
+
+    def origin_of_window(self, width, height):
+        """Where the point (0, 0) of the one client window, `width` x
+        `height` inside its title bar and borders, is in the layout. A
+        Wayland client is never told where its window is, so Qt reports
+        (0, 0), and AT-SPI's desktop coordinates are the window's own. The
+        window is found as what differs from the empty monitor, within
+        Qt's borders, as wide left, right and below, and its title bar."""
+        for monitor in self.monitors:
+            found = pictures.changed(monitor.empty, monitor.grab(), self.DESKTOP_NOISE)
+            if found:
+                frame_width, frame_height, x, y = found
+                border = (frame_width - width) // 2
+                return monitor.x + x + border, monitor.y + y + frame_height - height - border
+        fail("no window shows on any monitor")
 
     def move(self, monitor, x, y):
         """Moves the pointer to (x, y) of `monitor`."""

@@ -27,6 +27,11 @@ def version():
     return int(found.group(1))
 
 
+class CannotStartHere(Exception):
+    """This Orca cannot run in a session like this one: the reason, and
+    Orca's part, ended."""
+
+
 class Orca:
     def __init__(self, work, env):
         if subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
@@ -44,6 +49,15 @@ class Orca:
         tty.setraw(slave)
         orca_env = dict(env, SPEECHD_ADDRESS="unix_socket:" + os.path.join(work, "no-speech"),
                         SPEECHD_CMD="/bin/false")
+        no_x_server = None
+        if "DISPLAY" not in env:
+            # Orca 48 reads the X keymap with `xkbcomp $DISPLAY` as it starts,
+            # and dies of a KeyError with no DISPLAY at all, which a GNOME
+            # session on Wayland always sets (for Xwayland). Any name does,
+            # and this one, a socket path in the session's own folder, can
+            # never reach a server, of this session or another.
+            no_x_server = os.path.join(work, "no-x-server") + ":0"
+            orca_env["DISPLAY"] = no_x_server
         # Settings of its own: in a folder up to Orca 49, in GSettings
         # (the session's, in memory) from Orca 50, which has no --user-prefs.
         settings = (["--user-prefs", os.path.join(work, "orca-settings")]
@@ -54,12 +68,30 @@ class Orca:
         self._slave = slave
         threading.Thread(target=self._copy, args=(master,), daemon=True).start()
         # Orca that ends before it is on fails the wait at once, with what
-        # it wrote.
-        if not self._wait_said("Screen reader on.", READY_WITHIN, alive=[self.part]):
+        # it wrote; Orca 43 dies when xkbcomp, which it runs as it starts,
+        # cannot read the keymap of an X server.
+        if not self._wait_said("Screen reader on.", READY_WITHIN, alive=[self._alive(no_x_server)]):
             fail(f"Orca did not say it was on within {READY_WITHIN:.0f} s (log: {self.path}).\n"
                  f"{self.speech.tail()}")
         env["BMI_ORCA_LOG"] = self.path
         env["BMI_ORCA_VERSION"] = str(self.version)
+
+    def _alive(self, no_x_server):
+        """Orca's part, to be waited on: ended, it fails the wait, or, when
+        xkbcomp found no X server at the name it was given, raises
+        CannotStartHere."""
+        orca = self
+
+        class Alive:
+            @staticmethod
+            def check_alive():
+                if (no_x_server and orca.part.process.poll() is not None
+                        and f'Cannot open display "{no_x_server}"' in orca.part.output()):
+                    raise CannotStartHere(
+                        f"Orca {orca.version} cannot start without an X server: it reads the X "
+                        "keymap with xkbcomp as it starts, and this session has none", orca.part)
+                orca.part.check_alive()
+        return Alive
 
     def _copy(self, master):
         pending = b""

@@ -25,8 +25,8 @@ def packages():
 
 
 def of_part(part):
-    """The tools a part of a session needs: x11, a11y, orca, or a
-    compositor's by its name."""
+    """The tools a part of a session needs: session, x11, a11y, orca, a
+    compositor's by its name; or the compositors of wayland-only."""
     return [tool for tool, _, needed_by in _rows() if part in (needed_by or "").split(",")]
 
 
@@ -61,7 +61,8 @@ def _present(tool):
 def require(*tools):
     """Stops the test at once when a tool is missing, naming its package."""
     table = packages()
-    missing = [tool for tool in tools if not _present(tool)]
+    # Each once, though two parts of a session need it.
+    missing = [tool for tool in dict.fromkeys(tools) if not _present(tool)]
     if missing:
         named = ", ".join(f"{tool} (Debian package {table[tool]})" if tool in table
                           else f"{tool} (which tests/session/tools.txt does not list)"

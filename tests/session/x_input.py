@@ -164,6 +164,12 @@ class Input:
         xtest.fake_input(self._display, X.MotionNotify, x=x, y=y)
         self._display.sync()
 
+    def origin_of_window(self, width, height):
+        """Where a program's window puts its point (0, 0) for AT-SPI's
+        desktop coordinates: the screen's own, since the X server tells
+        each client where its window is."""
+        return 0, 0
+
     def click(self, button=1, repeat=1, delay=0.08):
         for i in range(repeat):
             if i:
