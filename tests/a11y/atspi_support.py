@@ -173,8 +173,10 @@ class WaylandScreen:
     def click(self, obj, button=1):
         x, y = centre(obj, pyatspi.WINDOW_COORDS)
         x, y = self._origin[0] + x, self._origin[1] + y
-        # Two moves a pixel apart before the click: mutter drops the first
-        # click of a remote desktop's pointer that has moved there once.
+        # Two moves a pixel apart before the click, so that the compositor
+        # sees the pointer come to the spot (the remote desktop of mutter 50
+        # gives its clicks only after a first move, which it makes as it
+        # starts).
         self._output.point(x - 1, y)
         self._output.point(x, y)
         self.keys.click(button)

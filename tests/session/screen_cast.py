@@ -13,6 +13,7 @@ from gi.repository import Gio, GLib, Gst  # noqa: E402
 from PIL import Image  # noqa: E402
 
 import pictures  # noqa: E402
+from compositor import COMPOSITORS  # noqa: E402
 import x_input  # noqa: E402
 from waiting import ANSWERS_WITHIN, fail, wait_until  # noqa: E402
 
@@ -213,14 +214,13 @@ class RemoteDesktop:
     def holding(self, combo):
         """Holds a combination down while the block runs (x_input.Input's)."""
         held, key = x_input.combination(combo)
-        keysyms = self._keysyms(*held, key)
-        for keysym in keysyms:
-            self._key(keysym, True)
+        for name in (*held, key):
+            self.key_down(name)
         try:
             yield
         finally:
-            for keysym in reversed(keysyms):
-                self._key(keysym, False)
+            for name in reversed((*held, key)):
+                self.key_up(name)
 
     def press(self, *combos, delay=0.02):
         """Presses each combination in turn: "Tab", "shift+Tab", "space"."""
@@ -243,10 +243,6 @@ class RemoteDesktop:
     def key_up(self, name):
         self._key(x_input.keysym(x_input.key_name(name)), False)
 
-    # mutter's desktop is dithered: a colour differs by one from picture to
-    # picture.
-    DESKTOP_NOISE = 2
-
     def origin_of_window(self, width, height):
         """Where the point (0, 0) of the one client window, `width` x
         `height` inside its title bar and borders, is in the layout. A
@@ -255,7 +251,8 @@ class RemoteDesktop:
         window is found as what differs from the empty monitor, within
         Qt's borders, as wide left, right and below, and its title bar."""
         for monitor in self.monitors:
-            found = pictures.changed(monitor.empty, monitor.grab(), self.DESKTOP_NOISE)
+            found = pictures.changed(monitor.empty, monitor.grab(),
+                                     COMPOSITORS["mutter"].noise)
             if found:
                 frame_width, frame_height, x, y = found
                 border = (frame_width - width) // 2
