@@ -1,6 +1,7 @@
 # Sourced by test scripts that start programs of their own: a private folder
-# in $scratch, and `keep PID...` for background processes. When the script
-# exits, the kept processes are ended and the folder removed.
+# in $scratch, `keep PID...` for background processes, and `fail MESSAGE`,
+# which ends the test with it. When the script exits, the kept processes
+# are ended and the folder removed.
 scratch=$(mktemp -d)
 chmod 700 "$scratch"
 kept=()
@@ -11,3 +12,4 @@ end_kept() {
   rm -rf "$scratch"
 }
 trap end_kept EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }

@@ -8,7 +8,6 @@ set -euo pipefail
 source_dir="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../scratch.sh"
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 mkdir -p "$scratch/project"
 cat >"$scratch/project/CMakeLists.txt" <<'CMAKE'

@@ -11,7 +11,6 @@ set -euo pipefail
 source_dir="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../scratch.sh"
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Stand-ins on PATH: dpkg and dpkg-query read "$scratch/db" (a line per
 # installed instance: NAME ARCH STATUS...), apt-get writes down what it was

@@ -12,7 +12,6 @@ set -euo pipefail
 source_dir="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../scratch.sh"
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 tree="$scratch/tree"
 mkdir -p "$tree/scripts" "$tree/debian" "$scratch/bin"
