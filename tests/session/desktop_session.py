@@ -40,7 +40,7 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import tools  # noqa: E402
-from waiting import fail  # noqa: E402
+from waiting import CANNOT_RUN_HERE, fail  # noqa: E402
 
 def arguments():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
@@ -170,9 +170,8 @@ def main():
             except CannotStartHere as reason:
                 reason, orca_part = reason.args
                 parts.append(orca_part)
-                import window_manager
                 print(f"SKIP: {reason}")
-                status = window_manager.CANNOT_RUN_HERE
+                status = CANNOT_RUN_HERE
                 return status
             parts.append(orca.part)
         from processes import die_with_parent
@@ -197,8 +196,7 @@ def main():
     finally:
         for part in reversed(parts):
             part.stop()
-        import window_manager
-        if status in (0, window_manager.CANNOT_RUN_HERE):
+        if status in (0, CANNOT_RUN_HERE):
             shutil.rmtree(work, ignore_errors=True)
         else:
             # Under autopkgtest the testbed, and its /tmp, go when the test

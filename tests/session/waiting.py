@@ -36,6 +36,17 @@ def fail(message):
     sys.exit(1)
 
 
+# The status that tells CTest a test was skipped (the SKIP_RETURN_CODE of
+# its declaration): what it needs cannot run on this system at all.
+CANNOT_RUN_HERE = 77
+
+
+def skip(reason):
+    """Ends the test or the session as skipped, with one line saying why."""
+    print("SKIP:", reason, flush=True)
+    sys.exit(CANNOT_RUN_HERE)
+
+
 def came_true(probe, within=WITHIN, alive=(), poll=_POLL, wake_on=()):
     """The first true value `probe()` returns within `within` seconds, or
     None; for a test that goes on to say what failed in its own words.

@@ -6,10 +6,9 @@ import os
 import re
 import shlex
 import subprocess
-import sys
 
 from processes import Part
-from waiting import READY_WITHIN, fail, wait_until
+from waiting import READY_WITHIN, fail, skip, wait_until
 
 # How each is started: without a compositor where it can do without, and
 # replacing none. KWin composites unless told not to; composited, KWin 6.7
@@ -25,11 +24,6 @@ COMMANDS = {
 # folder, where it has one.
 STARTED_FILE = "window-manager-started"
 
-
-# The status that tells CTest the test was skipped (the SKIP_RETURN_CODE of
-# its declaration): the window manager installed cannot run on X11 at all.
-CANNOT_RUN_HERE = 77
-
 # The option a window manager offers only while it can run on an X server:
 # mutter dropped its X11 backend along with GNOME's X11 session.
 X11_OPTION = {"mutter": "--x11"}
@@ -44,9 +38,7 @@ def skip_unless_runs_on_x11(name):
     offered = subprocess.run([COMMANDS[name][0], "--help"], capture_output=True, text=True,
                              timeout=READY_WITHIN)
     if not re.search(rf"^\s*{re.escape(option)}\b", offered.stdout + offered.stderr, re.M):
-        print(f"SKIP: the installed {name} cannot manage an X11 screen: its --help offers no "
-              f"{option}")
-        sys.exit(CANNOT_RUN_HERE)
+        skip(f"the installed {name} cannot manage an X11 screen: its --help offers no {option}")
 
 
 def _check_window(display, root):
