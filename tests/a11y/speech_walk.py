@@ -10,6 +10,7 @@ import contextlib
 import time
 
 from waiting import SPEECH_WITHIN, came_true
+from x_input import combination
 
 QUIET = 0.25  # how long Orca logs nothing once it has done with all it was told
 
@@ -93,26 +94,25 @@ class Walk:
         each key from the compositor, later than the program may: the stop
         goes on once Orca has it, so that all it says of the key is the
         stop's."""
-        self._when_quiet(key)
-        received = self.log.presses() + (len(key.split("+")) if key != "+" else 1)
-        self.keyboard.press(key)
-        if not self._waited(f"Orca to receive {key}", lambda: self.log.presses() >= received):
-            raise StopFailed(f"waited {SPEECH_WITHIN:.0f} s for Orca to receive {key}")
+        with self._received(key):
+            self.keyboard.press(key)
 
     def press_until(self, key, happened):
         """Presses `key` as press() does, and holds it, as a finger does,
         until `happened()` has returned: a popup it opens has shown, which
         mutter refuses for a key it has seen released."""
-        self._when_quiet(key)
-        keys = key.split("+") if key != "+" else ["+"]
-        received = self.log.presses() + len(keys)
-        for name in keys:
-            self.keyboard.key_down(name)
-        try:
+        with self._received(key), self.keyboard.holding(key):
             happened()
-        finally:
-            for name in reversed(keys):
-                self.keyboard.key_up(name)
+
+    @contextlib.contextmanager
+    def _received(self, key):
+        """Once Orca has done with all it was told before, the block that
+        presses `key`; then the wait until Orca has received each of its
+        keys."""
+        self._when_quiet(key)
+        held, _ = combination(key)
+        received = self.log.presses() + len(held) + 1
+        yield
         if not self._waited(f"Orca to receive {key}", lambda: self.log.presses() >= received):
             raise StopFailed(f"waited {SPEECH_WITHIN:.0f} s for Orca to receive {key}")
 

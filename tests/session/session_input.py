@@ -1,7 +1,7 @@
 """The session's keyboard and pointer, by the route its display takes:
 XTest events on its X server (x_input), or, in a session with no X server
 (a headless compositor's), the compositor's own remote desktop
-(screen_cast). Both take the same calls (press, type, key_down, key_up,
+(screen_cast). Both take the same calls (press, type, holding, key_down, key_up,
 move, click, origin_of_window, close), so that a test drives either without
 knowing which."""
 import os
