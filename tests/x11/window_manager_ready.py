@@ -12,11 +12,46 @@ manager, whose X server it starts WM on as the session does.
 import os
 import signal
 import sys
+import threading
 
 import window_manager
-from waiting import WITHIN, wait_until
+from waiting import WITHIN, came_true, wait_until
 from x_windows import Windows
 from Xlib import X, display as xdisplay
+
+# An idle X server answers a round trip well within this; one that has not
+# answered by then is held grabbed.
+GRAB_SEEN_AFTER = 2.0
+
+
+def _answers(within):
+    """Whether the X server answers a round trip within `within` seconds
+    (it answers no one else while a client holds it grabbed), the round
+    trip, and its connection."""
+    probe = xdisplay.Display()
+    round_trip = threading.Thread(target=probe.sync, daemon=True)
+    round_trip.start()
+    return came_true(lambda: not round_trip.is_alive(), within=within), round_trip, probe
+
+
+def stop_outside_a_grab(part):
+    """Stops the window manager as soon after its sign as it holds no grab
+    of the X server. xfwm4 and KWin grab the server now and then as they
+    start; stopped inside a grab, the window manager kept the test's own
+    requests waiting until CTest's time-out (xfwm4 on testing, once in ten
+    runs of the system tests beside a parallel build)."""
+    def stopped():
+        os.killpg(part.process.pid, signal.SIGSTOP)
+        answered, round_trip, probe = _answers(GRAB_SEEN_AFTER)
+        if not answered:
+            # Let it finish the grab, then stop it again.
+            os.killpg(part.process.pid, signal.SIGCONT)
+            wait_until("the X server to answer once the window manager went on",
+                       lambda: not round_trip.is_alive(), alive=[part])
+        probe.close()
+        return answered
+    wait_until(f"{part.name} stopped while it holds no grab of the X server", stopped,
+               alive=[part])
 
 
 def main():
@@ -25,7 +60,7 @@ def main():
     part = window_manager.start(name, os.environ["BMI_SESSION_DIR"], dict(os.environ))
     client = xdisplay.Display()
     try:
-        os.killpg(part.process.pid, signal.SIGSTOP)
+        stop_outside_a_grab(part)
         screen = client.screen()
         window = screen.root.create_window(10, 10, 200, 100, 0, screen.root_depth)
         window.set_wm_name("sent right after the sign")
