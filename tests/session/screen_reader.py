@@ -124,6 +124,9 @@ class Orca:
         came_true(lambda: self._said(text) or self._copied, within, alive)
         return self._said(text)
 
+    # How much of Orca's debug log a stop that hung shows: its last lines.
+    STOP_LINES_SHOWN = 40
+
     def stop(self, wake):
         """Ends Orca by SIGTERM; a problem, or None when it stopped in time
         and said so. Orca runs its signal handler only when it has something
@@ -143,7 +146,12 @@ class Orca:
 
         if not came_true(stopped, ORCA_STOPS_WITHIN, poll=0):
             self.part.stop(within=0)
-            return f"Orca did not stop within {ORCA_STOPS_WITHIN:.0f} s of SIGTERM"
+            # Where it was, for a log that CI keeps: its debug log's last
+            # lines (the session's folder goes with a testbed).
+            with open(self.path, errors="replace") as log:
+                last = log.read().splitlines()[-self.STOP_LINES_SHOWN:]
+            return (f"Orca did not stop within {ORCA_STOPS_WITHIN:.0f} s of SIGTERM; the last "
+                    f"{len(last)} lines of its debug log:\n" + "\n".join(last))
         os.close(self._slave)
         if not self._wait_said("Screen reader off.", 5.0):
             return f"Orca stopped without saying so.\n{self.speech.tail()}"
